@@ -3,7 +3,7 @@
 set -euo pipefail
 bin="$1"
 found=0
-for b in "$bin"/bench/bench_*; do
+for b in "$bin"/bench/*/bench_*; do
   [ -x "$b" ] || continue
   found=1
   echo "== $(basename "$b")"

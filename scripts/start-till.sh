@@ -1,7 +1,7 @@
 #!/bin/bash
 # Starts the till in the sample shop directory.
 set -euo pipefail
-bin="$1"; shop="$2"
+bin="$1"; shop="$2"; shift 2
 if [ -x "$bin/till/tq1" ]; then
   cd "$shop" && exec "../$bin/till/tq1" "$@"
 fi
