@@ -1,0 +1,134 @@
+// The parameter database tq7db: company data, sellers, payment methods and
+// defaults. These layouts are the file format every program shares, so the
+// offsets are fixed and checked below.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 2)
+
+// One per shop code; the programs use shop code '0'.
+struct company_rec {
+    char kauppa_kdi;            // shop code, one character
+    char shop_name[26];         // first document line, report titles
+    char shop_name_2[26];       // second name line, printed by no program
+    char shop_line_2a[26];      // address text, first on the second document line
+    char shop_line_3[26];       // third document line, second giro payee line
+    char shop_line_2b[26];      // address text after ", " on the second line
+    char bank_account[5][31];   // bank account lines 1 to 5
+    char reserved[118];         // zero bytes
+};
+
+struct myyja_r {
+    char seller_code[3];        // up to 2 characters
+    char seller_name[30];
+    char seller_extra[25];      // empty text and zero bytes
+};
+
+struct payment_method_rec {
+    char mtapakoodi[5];         // "KÄTE" cash, "PANK" bank card, ...
+    char method_name[26];       // shown in lists, printed on documents
+    char group_code[11];        // statement group
+    char method_kind[6];        // "LASK" invoice, "LUOT" credit
+    int16_t copies;             // document copies for a sale paid with it
+    int32_t min_amount;         // penni, smallest amount of a payment row (0 none)
+    int32_t id_limit;           // penni, above it the buyer is identified (0 none)
+    int32_t auth_limit;         // penni, above it a card authorisation (0 none)
+    int16_t order_no;           // list order
+    char method_extra[4];       // empty text
+};
+
+// One per shop code.
+struct defaults_rec {
+    char kauppa_kdi;            // shop code, one character
+    char pad;                   // zero
+    int32_t vat_rate;           // hundredths of a percent
+    int32_t opening_float;      // penni
+    int32_t extra_long_1;
+    int32_t extra_long_2;
+    char default_char[4];       // one character: code in invoice reference numbers
+    int16_t delivery_list_mode; // 1 "LÄHETYSLISTA", else "TOIMITUSLISTA"
+    int16_t extra_short_1;
+    int16_t extra_short_2;
+    char reserved[96];          // zero bytes
+    int32_t saved_date;         // YYYYMMDD of the last save
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(company_rec) == 404);
+static_assert(offsetof(company_rec, shop_name) == 1);
+static_assert(offsetof(company_rec, shop_name_2) == 27);
+static_assert(offsetof(company_rec, shop_line_2a) == 53);
+static_assert(offsetof(company_rec, shop_line_3) == 79);
+static_assert(offsetof(company_rec, shop_line_2b) == 105);
+static_assert(offsetof(company_rec, bank_account) == 131);
+static_assert(offsetof(company_rec, reserved) == 286);
+
+static_assert(sizeof(myyja_r) == 58);
+static_assert(offsetof(myyja_r, seller_name) == 3);
+static_assert(offsetof(myyja_r, seller_extra) == 33);
+
+static_assert(sizeof(payment_method_rec) == 68);
+static_assert(offsetof(payment_method_rec, method_name) == 5);
+static_assert(offsetof(payment_method_rec, group_code) == 31);
+static_assert(offsetof(payment_method_rec, method_kind) == 42);
+static_assert(offsetof(payment_method_rec, copies) == 48);
+static_assert(offsetof(payment_method_rec, min_amount) == 50);
+static_assert(offsetof(payment_method_rec, id_limit) == 54);
+static_assert(offsetof(payment_method_rec, auth_limit) == 58);
+static_assert(offsetof(payment_method_rec, order_no) == 62);
+static_assert(offsetof(payment_method_rec, method_extra) == 64);
+
+static_assert(sizeof(defaults_rec) == 128);
+static_assert(offsetof(defaults_rec, vat_rate) == 2);
+static_assert(offsetof(defaults_rec, opening_float) == 6);
+static_assert(offsetof(defaults_rec, extra_long_1) == 10);
+static_assert(offsetof(defaults_rec, extra_long_2) == 14);
+static_assert(offsetof(defaults_rec, default_char) == 18);
+static_assert(offsetof(defaults_rec, delivery_list_mode) == 22);
+static_assert(offsetof(defaults_rec, extra_short_1) == 24);
+static_assert(offsetof(defaults_rec, extra_short_2) == 26);
+static_assert(offsetof(defaults_rec, reserved) == 28);
+static_assert(offsetof(defaults_rec, saved_date) == 124);
+
+// Record types, fields (record index * 1000 + field in offset order) and keys.
+namespace tq7db {
+constexpr int16_t COMPANY_REC = 10000;
+constexpr int16_t MYYJA_R = 10001;
+constexpr int16_t PAYMENT_METHOD_REC = 10002;
+constexpr int16_t DEFAULTS_REC = 10003;
+
+constexpr int32_t KAUPPA_KDI = 0;         // key
+constexpr int32_t SHOP_NAME = 1;
+constexpr int32_t SHOP_NAME_2 = 2;
+constexpr int32_t SHOP_LINE_2A = 3;
+constexpr int32_t SHOP_LINE_3 = 4;
+constexpr int32_t SHOP_LINE_2B = 5;
+constexpr int32_t BANK_ACCOUNT_1 = 6;     // 6 to 10
+
+constexpr int32_t SELLER_CODE = 1000;     // key
+constexpr int32_t SELLER_NAME = 1001;
+
+constexpr int32_t MTAPAKOODI = 2000;      // key
+constexpr int32_t METHOD_NAME = 2001;
+constexpr int32_t GROUP_CODE = 2002;      // key, duplicates allowed
+constexpr int32_t METHOD_KIND = 2003;
+constexpr int32_t COPIES = 2004;
+constexpr int32_t MIN_AMOUNT = 2005;
+constexpr int32_t ID_LIMIT = 2006;
+constexpr int32_t AUTH_LIMIT = 2007;
+constexpr int32_t ORDER_NO = 2008;        // key, duplicates allowed
+
+constexpr int32_t DEF_KAUPPA_KDI = 3000;  // key
+constexpr int32_t VAT_RATE = 3001;
+constexpr int32_t OPENING_FLOAT = 3002;
+constexpr int32_t EXTRA_LONG_1 = 3003;
+constexpr int32_t EXTRA_LONG_2 = 3004;
+constexpr int32_t DEFAULT_CHAR = 3005;
+constexpr int32_t DELIVERY_LIST_MODE = 3006;
+constexpr int32_t EXTRA_SHORT_1 = 3007;
+constexpr int32_t EXTRA_SHORT_2 = 3008;
+constexpr int32_t SAVED_DATE = 3009;
+}  // namespace tq7db

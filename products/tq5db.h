@@ -1,0 +1,70 @@
+// The product database tq5db: one record per product. The layout is shared
+// with the till, which reads products and lowers their stock counts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 2)
+
+struct tuote_rec {
+    char tuotekdi[10];          // product code, up to 9 characters
+    char EANkoodi[14];          // EAN code, 13 digits
+    char nimike[31];            // product name, up to 30 characters
+    char LAJITTELUKDI[12];      // sort code "999-999-999", dashes stored
+    char yksikko[4];            // unit text
+    char product_group[5];
+    char vat_flag;              // 'K' liable to VAT, 'E' free of VAT
+    char reserved_1;            // alignment, zero
+    int32_t OVH;                // recommended retail price, penni
+    int32_t alinMH;             // lowest selling price, penni
+    int32_t KH;                 // average cost price, penni
+    int32_t varasto_kpl;        // stock count, may go negative
+    char item_class[5];
+    char spare_text[9];         // always empty
+    int32_t changed_date;       // YYYYMMDD of the last write by the register
+    int16_t changed_time;       // HHMM of the last write by the register
+    char reserved_2[2];         // alignment, zero
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(tuote_rec) == 116);
+static_assert(offsetof(tuote_rec, EANkoodi) == 10);
+static_assert(offsetof(tuote_rec, nimike) == 24);
+static_assert(offsetof(tuote_rec, LAJITTELUKDI) == 55);
+static_assert(offsetof(tuote_rec, yksikko) == 67);
+static_assert(offsetof(tuote_rec, product_group) == 71);
+static_assert(offsetof(tuote_rec, vat_flag) == 76);
+static_assert(offsetof(tuote_rec, OVH) == 78);
+static_assert(offsetof(tuote_rec, alinMH) == 82);
+static_assert(offsetof(tuote_rec, KH) == 86);
+static_assert(offsetof(tuote_rec, varasto_kpl) == 90);
+static_assert(offsetof(tuote_rec, item_class) == 94);
+static_assert(offsetof(tuote_rec, spare_text) == 99);
+static_assert(offsetof(tuote_rec, changed_date) == 108);
+static_assert(offsetof(tuote_rec, changed_time) == 112);
+static_assert(offsetof(tuote_rec, reserved_2) == 114);
+
+namespace tq5db {
+constexpr int16_t TUOTE_REC = 10000;
+
+constexpr int32_t TUOTEKDI = 0;           // key, unique
+constexpr int32_t EANKOODI = 1;           // key, unique
+constexpr int32_t NIMIKE = 2;             // key, duplicates allowed
+constexpr int32_t LAJITTELUKDI = 3;       // key, duplicates allowed
+constexpr int32_t YKSIKKO = 4;
+constexpr int32_t PRODUCT_GROUP = 5;
+constexpr int32_t VAT_FLAG = 6;
+constexpr int32_t OVH = 7;
+constexpr int32_t ALINMH = 8;
+constexpr int32_t KH = 9;
+constexpr int32_t VARASTO_KPL = 10;
+constexpr int32_t ITEM_CLASS = 11;
+constexpr int32_t SPARE_TEXT = 12;
+constexpr int32_t CHANGED_DATE = 13;
+constexpr int32_t CHANGED_TIME = 14;
+
+constexpr int16_t TUOTE_TMYYNTI = 20000;  // owned by tuote_rec, no members
+constexpr int16_t TUOTE_TLISA = 20001;    // owned by tuote_rec, no members
+}  // namespace tq5db
