@@ -1,0 +1,46 @@
+// Engine services for the database utility and tests: creating database
+// files, reading every record in address order, and checking a database.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/db.h"
+
+namespace engine {
+
+// Path of the file of database `name`: DBFPATH (or ".") / name. Empty when
+// the name is not 1-31 of [A-Za-z0-9_-] or the path would be too long.
+std::string database_path(const char* name);
+
+// Creates an empty database file `name` for the registered dictionary
+// `dict_name` (nullptr: the dictionary of the same name). Never overwrites:
+// an existing file gives E_FILE_OPEN. Other statuses: E_NAME, E_BAD_DB.
+// No database may be open (E_NOT_CLOSED).
+int16_t create_database(const char* name, const char* dict_name);
+
+// The dictionary of an open database.
+const Dictionary* db_dictionary(int dbn);
+
+// Reads the record with the smallest address above `after` (0: the first),
+// of type `rtype` or of any type when rtype is 0, into `record` (cap bytes at
+// least the record size). 0 and *dba, *type set, or NOT_FOUND at the end.
+// Moves no currency.
+int16_t scan_records(DbAddr after, int32_t rtype, DbAddr* dba, int32_t* type,
+                     void* record, size_t cap, int dbn);
+
+// The sets a record is a member of, with its owner there (0 for a
+// system-owned set), by set number.
+struct Membership {
+  int32_t set;
+  DbAddr owner;
+};
+int16_t memberships(DbAddr dba, std::vector<Membership>* out, int dbn);
+
+// Checks that the stored keys and set links agree with the records and the
+// dictionary. 0 when they do; E_CORRUPT with one line per fault in *report.
+int16_t check_database(int dbn, std::string* report);
+
+}  // namespace engine
