@@ -1,0 +1,27 @@
+// Database open, the status check after database calls, and the engine's
+// error callback.
+#pragma once
+#include <cstdint>
+
+// Opens the ';'-separated databases together (numbered 0, 1, ... in order)
+// with `mode` ("x"). On failure prints "DBV_3: : avaa_tietokanta: err=%d
+// DBFPATH names mode" on the console. The status is also in the engine's
+// status word. Returns 0 when all are open.
+short avaa_tietokanta(const char* names, const char* mode);
+
+// The status check after a database call: silent for 0 and for `tolerated`;
+// otherwise asks "Tietokantavirhe:" / "<status> <text>" / context /
+// "Jatkaminen vaarallista, keskeytetäänkö?" with yes as the default. Yes
+// closes the databases, restores the terminal and ends the program with
+// code 1. No returns 0 with the status word unchanged; inside a named
+// transaction the transaction is then marked failed so its end rolls back.
+short dd_check(short tolerated, const char* context);
+
+// The line "%d %s" of the question: the status and its text ("%d unknown
+// status" outside the engine's tables). `out` needs 80 bytes.
+void dd_status_line(char* out, int status);
+
+// The engine's error callback (installed by views_init): a window above the
+// bottom rows with the status and message; Esc there ends the program
+// (databases closed, exit code 1).
+void dd_dberr(int16_t status, const char* message);

@@ -1,0 +1,14 @@
+// The yes/no and yes/no/cancel question panels and the form exit query.
+// Answer letters: 'k' yes, 'e' no, 'c' cancel.
+#pragma once
+
+// Yes/no panel with four lines of text (each cut at 40 characters; a line
+// beginning with '/' is centred without the '/'). Starts on KYLLÄ when the
+// default is 'k', else on EI. Esc does not leave it. Returns 'k' or 'e'.
+char kysy_KE(char default_answer, const char* line1, const char* line2, const char* line3,
+             const char* line4);
+
+// Yes/no/cancel panel with one line (cut at 50; empty: "/Talletetaanko
+// tiedot?"). Esc returns 'c'; a run that ends without a button (F10)
+// returns '?', which callers take as cancel.
+char kysy_KEP(char default_answer, const char* text);
