@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/dict.h"
+
 #pragma pack(push, 2)
 
 // One per shop code; the programs use shop code '0'.
@@ -132,3 +134,57 @@ constexpr int32_t EXTRA_SHORT_1 = 3007;
 constexpr int32_t EXTRA_SHORT_2 = 3008;
 constexpr int32_t SAVED_DATE = 3009;
 }  // namespace tq7db
+
+// The engine's dictionary. One company and one defaults record per shop code
+// and one seller per code: those keys are unique, the two list-order keys of
+// the payment methods admit equal values.
+inline constexpr engine::FieldDef tq7db_company_fields[] = {
+    ENGINE_FIELD(tq7db::KAUPPA_KDI, company_rec, kauppa_kdi, Char, Unique),
+    ENGINE_FIELD(tq7db::SHOP_NAME, company_rec, shop_name, Text, None),
+    ENGINE_FIELD(tq7db::SHOP_NAME_2, company_rec, shop_name_2, Text, None),
+    ENGINE_FIELD(tq7db::SHOP_LINE_2A, company_rec, shop_line_2a, Text, None),
+    ENGINE_FIELD(tq7db::SHOP_LINE_3, company_rec, shop_line_3, Text, None),
+    ENGINE_FIELD(tq7db::SHOP_LINE_2B, company_rec, shop_line_2b, Text, None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1, "bank_account[0]", company_rec, bank_account[0], Text, None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 1, "bank_account[1]", company_rec, bank_account[1], Text, None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 2, "bank_account[2]", company_rec, bank_account[2], Text, None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 3, "bank_account[3]", company_rec, bank_account[3], Text, None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 4, "bank_account[4]", company_rec, bank_account[4], Text, None),
+};
+inline constexpr engine::FieldDef tq7db_seller_fields[] = {
+    ENGINE_FIELD(tq7db::SELLER_CODE, myyja_r, seller_code, Text, Unique),
+    ENGINE_FIELD(tq7db::SELLER_NAME, myyja_r, seller_name, Text, None),
+};
+inline constexpr engine::FieldDef tq7db_method_fields[] = {
+    ENGINE_FIELD(tq7db::MTAPAKOODI, payment_method_rec, mtapakoodi, Text, Unique),
+    ENGINE_FIELD(tq7db::METHOD_NAME, payment_method_rec, method_name, Text, None),
+    ENGINE_FIELD(tq7db::GROUP_CODE, payment_method_rec, group_code, Text, Duplicates),
+    ENGINE_FIELD(tq7db::METHOD_KIND, payment_method_rec, method_kind, Text, None),
+    ENGINE_FIELD(tq7db::COPIES, payment_method_rec, copies, Int16, None),
+    ENGINE_FIELD(tq7db::MIN_AMOUNT, payment_method_rec, min_amount, Int32, None),
+    ENGINE_FIELD(tq7db::ID_LIMIT, payment_method_rec, id_limit, Int32, None),
+    ENGINE_FIELD(tq7db::AUTH_LIMIT, payment_method_rec, auth_limit, Int32, None),
+    ENGINE_FIELD(tq7db::ORDER_NO, payment_method_rec, order_no, Int16, Duplicates),
+};
+inline constexpr engine::FieldDef tq7db_defaults_fields[] = {
+    ENGINE_FIELD(tq7db::DEF_KAUPPA_KDI, defaults_rec, kauppa_kdi, Char, Unique),
+    ENGINE_FIELD(tq7db::VAT_RATE, defaults_rec, vat_rate, Int32, None),
+    ENGINE_FIELD(tq7db::OPENING_FLOAT, defaults_rec, opening_float, Int32, None),
+    ENGINE_FIELD(tq7db::EXTRA_LONG_1, defaults_rec, extra_long_1, Int32, None),
+    ENGINE_FIELD(tq7db::EXTRA_LONG_2, defaults_rec, extra_long_2, Int32, None),
+    ENGINE_FIELD(tq7db::DEFAULT_CHAR, defaults_rec, default_char, Text, None),
+    ENGINE_FIELD(tq7db::DELIVERY_LIST_MODE, defaults_rec, delivery_list_mode, Int16, None),
+    ENGINE_FIELD(tq7db::EXTRA_SHORT_1, defaults_rec, extra_short_1, Int16, None),
+    ENGINE_FIELD(tq7db::EXTRA_SHORT_2, defaults_rec, extra_short_2, Int16, None),
+    ENGINE_FIELD(tq7db::SAVED_DATE, defaults_rec, saved_date, Int32, None),
+};
+inline constexpr engine::RecordDef tq7db_records[] = {
+    ENGINE_RECORD(tq7db::COMPANY_REC, "company_rec", company_rec, tq7db_company_fields),
+    ENGINE_RECORD(tq7db::MYYJA_R, "myyja_r", myyja_r, tq7db_seller_fields),
+    ENGINE_RECORD(tq7db::PAYMENT_METHOD_REC, "payment_method_rec", payment_method_rec, tq7db_method_fields),
+    ENGINE_RECORD(tq7db::DEFAULTS_REC, "defaults_rec", defaults_rec, tq7db_defaults_fields),
+};
+inline constexpr engine::Dictionary tq7db_dictionary = {"tq7db", tq7db_records};
+
+// Registers the dictionary with the engine (once, before the first open).
+int16_t register_tq7db();

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/dict.h"
+
 #pragma pack(push, 2)
 
 struct tuote_rec {
@@ -68,3 +70,35 @@ constexpr int32_t CHANGED_TIME = 14;
 constexpr int16_t TUOTE_TMYYNTI = 20000;  // owned by tuote_rec, no members
 constexpr int16_t TUOTE_TLISA = 20001;    // owned by tuote_rec, no members
 }  // namespace tq5db
+
+// The engine's dictionary. The till finds a product by code, else by EAN
+// code, so both are unique; names and sort codes may repeat (equal values in
+// insertion order).
+inline constexpr engine::FieldDef tq5db_tuote_fields[] = {
+    ENGINE_FIELD(tq5db::TUOTEKDI, tuote_rec, tuotekdi, Text, Unique),
+    ENGINE_FIELD(tq5db::EANKOODI, tuote_rec, EANkoodi, Text, Unique),
+    ENGINE_FIELD(tq5db::NIMIKE, tuote_rec, nimike, Text, Duplicates),
+    ENGINE_FIELD(tq5db::LAJITTELUKDI, tuote_rec, LAJITTELUKDI, Text, Duplicates),
+    ENGINE_FIELD(tq5db::YKSIKKO, tuote_rec, yksikko, Text, None),
+    ENGINE_FIELD(tq5db::PRODUCT_GROUP, tuote_rec, product_group, Text, None),
+    ENGINE_FIELD(tq5db::VAT_FLAG, tuote_rec, vat_flag, Char, None),
+    ENGINE_FIELD(tq5db::OVH, tuote_rec, OVH, Int32, None),
+    ENGINE_FIELD(tq5db::ALINMH, tuote_rec, alinMH, Int32, None),
+    ENGINE_FIELD(tq5db::KH, tuote_rec, KH, Int32, None),
+    ENGINE_FIELD(tq5db::VARASTO_KPL, tuote_rec, varasto_kpl, Int32, None),
+    ENGINE_FIELD(tq5db::ITEM_CLASS, tuote_rec, item_class, Text, None),
+    ENGINE_FIELD(tq5db::SPARE_TEXT, tuote_rec, spare_text, Text, None),
+    ENGINE_FIELD(tq5db::CHANGED_DATE, tuote_rec, changed_date, Int32, None),
+    ENGINE_FIELD(tq5db::CHANGED_TIME, tuote_rec, changed_time, Int16, None),
+};
+inline constexpr engine::RecordDef tq5db_records[] = {
+    ENGINE_RECORD(tq5db::TUOTE_REC, "tuote_rec", tuote_rec, tq5db_tuote_fields),
+};
+inline constexpr engine::SetDef tq5db_sets[] = {
+    {tq5db::TUOTE_TMYYNTI, "TUOTE_TMYYNTI", tq5db::TUOTE_REC, {}},
+    {tq5db::TUOTE_TLISA, "TUOTE_TLISA", tq5db::TUOTE_REC, {}},
+};
+inline constexpr engine::Dictionary tq5db_dictionary = {"tq5db", tq5db_records, tq5db_sets};
+
+// Registers the dictionary with the engine (once, before the first open).
+int16_t register_tq5db();

@@ -1,5 +1,5 @@
 #include "till/tq1db.h"
 
-mpv day_buffer;
-myy sale_header_buffer;
-tuo sale_line_buffer;
+#include "engine/db.h"
+
+int16_t register_tq1db() { return engine::register_dictionary(tq1db_dictionary); }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/dict.h"
+
 #pragma pack(push, 2)
 
 // The cash day.
@@ -159,6 +161,42 @@ constexpr int32_t MPV_CASHIER_CODE = 10;
 // myy
 constexpr int32_t MYYNTI_NRO = 1000;      // key, unique
 constexpr int32_t MYYNTI_TAPAHTUMA = 1001;
+constexpr int32_t MYY_CASH_DAY = 1002;
+constexpr int32_t TIME_HHMM = 1003;
+constexpr int32_t MANUAL_TOTAL = 1004;
+constexpr int32_t MYY_SELLER_CODE = 1005;
+constexpr int32_t MYY_CASHIER_CODE = 1006;
+constexpr int32_t SLOT_1_METHOD = 1007;   // slot k: method 1007 + 2k, amount 1008 + 2k
+constexpr int32_t TOTAL = 1013;
+constexpr int32_t ROUNDING = 1014;
+constexpr int32_t RECEIVED = 1015;
+constexpr int32_t CHANGE_GIVEN = 1016;
+constexpr int32_t RETAIL_SUM = 1017;
+constexpr int32_t MARGIN = 1018;
+constexpr int32_t NET_TOTAL = 1019;
+constexpr int32_t PAID_VOUCHER = 1020;
+constexpr int32_t PAID_SALE_DATE = 1021;
+constexpr int32_t PAID_AMOUNT = 1022;
+constexpr int32_t NET_MARGIN = 1023;
+constexpr int32_t EXTRA_TEXT = 1024;
+
+// tuo
+constexpr int32_t PRODUCT_CODE = 2000;
+constexpr int32_t PRODUCT_NAME = 2001;
+constexpr int32_t TUO_SELLER_CODE = 2002;
+constexpr int32_t TUO_MYYNTI_NRO = 2003;
+constexpr int32_t QUANTITY = 2004;
+constexpr int32_t UNIT_PRICE = 2005;
+constexpr int32_t LINE_TOTAL = 2006;
+constexpr int32_t RETAIL_PRICE = 2007;
+constexpr int32_t LINE_MARGIN = 2008;
+constexpr int32_t LINE_VAT = 2009;
+constexpr int32_t UNIT_COST = 2010;
+constexpr int32_t TUO_CASH_DAY = 2011;
+constexpr int32_t ERI_DAY = 2012;
+constexpr int32_t SORT_CODE = 2013;
+constexpr int32_t TUO_ITEM_CLASS = 2014;
+constexpr int32_t TUO_YKSIKKO = 2015;
 
 // Transaction types (myynti_tapahtuma).
 constexpr int16_t T_SALE = 1;
@@ -182,3 +220,85 @@ constexpr int16_t DB_KASSA = 0;
 constexpr int16_t DB_VARASTO = 1;
 constexpr int16_t DB_PARAM = 2;
 }  // namespace tq1db
+
+// The engine's dictionary. The reserved bytes are no fields.
+inline constexpr engine::FieldDef tq1db_mpv_fields[] = {
+    ENGINE_FIELD(tq1db::KASSAPAIVA, mpv, kassapaiva, Int32, Unique),
+    ENGINE_FIELD(tq1db::OPENED_BY, mpv, opened_by, Text, None),
+    ENGINE_FIELD(tq1db::OPENED_DATE, mpv, opened_date, Int32, None),
+    ENGINE_FIELD(tq1db::OPENED_TIME, mpv, opened_time, Int32, None),
+    ENGINE_FIELD(tq1db::FIRST_VOUCHER, mpv, first_voucher, Int32, None),
+    ENGINE_FIELD(tq1db::OPENING_FLOAT, mpv, opening_float, Int32, None),
+    ENGINE_FIELD(tq1db::CLOSED_BY, mpv, closed_by, Text, None),
+    ENGINE_FIELD(tq1db::CLOSED_DATE, mpv, closed_date, Int32, None),
+    ENGINE_FIELD(tq1db::CLOSED_TIME, mpv, closed_time, Int32, None),
+    ENGINE_FIELD(tq1db::LAST_VOUCHER, mpv, last_voucher, Int32, None),
+    ENGINE_FIELD(tq1db::MPV_CASHIER_CODE, mpv, cashier_code, Text, None),
+};
+inline constexpr engine::FieldDef tq1db_myy_fields[] = {
+    ENGINE_FIELD(tq1db::MYYNTI_NRO, myy, myynti_nro, Int32, Unique),
+    ENGINE_FIELD(tq1db::MYYNTI_TAPAHTUMA, myy, myynti_tapahtuma, Int16, None),
+    ENGINE_FIELD(tq1db::MYY_CASH_DAY, myy, cash_day, Int32, None),
+    ENGINE_FIELD(tq1db::TIME_HHMM, myy, time_hhmm, Int32, None),
+    ENGINE_FIELD(tq1db::MANUAL_TOTAL, myy, manual_total, Int32, None),
+    ENGINE_FIELD(tq1db::MYY_SELLER_CODE, myy, seller_code, Text, None),
+    ENGINE_FIELD(tq1db::MYY_CASHIER_CODE, myy, cashier_code, Text, None),
+    ENGINE_FIELD_N(1007, "slot[0].method_code", myy, slot[0].method_code, Text, None),
+    ENGINE_FIELD_N(1008, "slot[0].amount", myy, slot[0].amount, Int32, None),
+    ENGINE_FIELD_N(1009, "slot[1].method_code", myy, slot[1].method_code, Text, None),
+    ENGINE_FIELD_N(1010, "slot[1].amount", myy, slot[1].amount, Int32, None),
+    ENGINE_FIELD_N(1011, "slot[2].method_code", myy, slot[2].method_code, Text, None),
+    ENGINE_FIELD_N(1012, "slot[2].amount", myy, slot[2].amount, Int32, None),
+    ENGINE_FIELD(tq1db::TOTAL, myy, total, Int32, None),
+    ENGINE_FIELD(tq1db::ROUNDING, myy, rounding, Int32, None),
+    ENGINE_FIELD(tq1db::RECEIVED, myy, received, Int32, None),
+    ENGINE_FIELD(tq1db::CHANGE_GIVEN, myy, change_given, Int32, None),
+    ENGINE_FIELD(tq1db::RETAIL_SUM, myy, retail_sum, Int32, None),
+    ENGINE_FIELD(tq1db::MARGIN, myy, margin, Int32, None),
+    ENGINE_FIELD(tq1db::NET_TOTAL, myy, net_total, Int32, None),
+    ENGINE_FIELD(tq1db::PAID_VOUCHER, myy, paid_voucher, Int32, None),
+    ENGINE_FIELD(tq1db::PAID_SALE_DATE, myy, paid_sale_date, Int32, None),
+    ENGINE_FIELD(tq1db::PAID_AMOUNT, myy, paid_amount, Int32, None),
+    ENGINE_FIELD(tq1db::NET_MARGIN, myy, net_margin, Int32, None),
+    ENGINE_FIELD(tq1db::EXTRA_TEXT, myy, extra_text, Text, None),
+};
+inline constexpr engine::FieldDef tq1db_tuo_fields[] = {
+    ENGINE_FIELD(tq1db::PRODUCT_CODE, tuo, product_code, Text, None),
+    ENGINE_FIELD(tq1db::PRODUCT_NAME, tuo, product_name, Text, None),
+    ENGINE_FIELD(tq1db::TUO_SELLER_CODE, tuo, seller_code, Text, None),
+    ENGINE_FIELD(tq1db::TUO_MYYNTI_NRO, tuo, myynti_nro, Int32, None),
+    ENGINE_FIELD(tq1db::QUANTITY, tuo, quantity, Int32, None),
+    ENGINE_FIELD(tq1db::UNIT_PRICE, tuo, unit_price, Int32, None),
+    ENGINE_FIELD(tq1db::LINE_TOTAL, tuo, line_total, Int32, None),
+    ENGINE_FIELD(tq1db::RETAIL_PRICE, tuo, retail_price, Int32, None),
+    ENGINE_FIELD(tq1db::LINE_MARGIN, tuo, line_margin, Int32, None),
+    ENGINE_FIELD(tq1db::LINE_VAT, tuo, line_vat, Int32, None),
+    ENGINE_FIELD(tq1db::UNIT_COST, tuo, unit_cost, Int32, None),
+    ENGINE_FIELD(tq1db::TUO_CASH_DAY, tuo, cash_day, Int32, None),
+    ENGINE_FIELD(tq1db::ERI_DAY, tuo, eri_day, Int32, None),
+    ENGINE_FIELD(tq1db::SORT_CODE, tuo, sort_code, Text, None),
+    ENGINE_FIELD(tq1db::TUO_ITEM_CLASS, tuo, item_class, Text, None),
+    ENGINE_FIELD(tq1db::TUO_YKSIKKO, tuo, yksikko, Text, None),
+};
+inline constexpr engine::RecordDef tq1db_records[] = {
+    ENGINE_RECORD(tq1db::MPV, "mpv", mpv, tq1db_mpv_fields),
+    ENGINE_RECORD(tq1db::MYY, "myy", myy, tq1db_myy_fields),
+    ENGINE_RECORD(tq1db::TUO, "tuo", tuo, tq1db_tuo_fields),
+};
+inline constexpr int32_t tq1db_mpv_only[] = {tq1db::MPV};
+inline constexpr int32_t tq1db_myy_only[] = {tq1db::MYY};
+inline constexpr int32_t tq1db_tuo_only[] = {tq1db::TUO};
+// The seller summary needs each seller's lines of the day together.
+inline constexpr int32_t tq1db_pvm_tuo_order[] = {tq1db::TUO_SELLER_CODE, tq1db::PRODUCT_CODE};
+inline constexpr engine::SetDef tq1db_sets[] = {
+    {tq1db::SYS_PVM_2, "sys_pvm_2", engine::SYSTEM, tq1db_mpv_only},
+    {tq1db::SYS_PVM_3, "sys_pvm_3", engine::SYSTEM, tq1db_mpv_only},
+    {tq1db::PVM_MYY, "PVM_MYY", tq1db::MPV, tq1db_myy_only},
+    {tq1db::PVM_TUO, "PVM_TUO", tq1db::MPV, tq1db_tuo_only, engine::SetOrder::Sorted, tq1db_pvm_tuo_order},
+    {tq1db::PVM_ERI, "PVM_ERI", tq1db::MPV, tq1db_tuo_only},
+    {tq1db::MYY_TUO, "MYY_TUO", tq1db::MYY, tq1db_tuo_only},
+};
+inline constexpr engine::Dictionary tq1db_dictionary = {"tq1db", tq1db_records, tq1db_sets};
+
+// Registers the dictionary with the engine (once, before the first open).
+int16_t register_tq1db();
