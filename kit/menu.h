@@ -17,7 +17,7 @@ enum class MenuKind : unsigned char { Bar, Popup };
 struct MenuSpec {
   const char* name = "";
   MenuKind kind = MenuKind::Popup;
-  int row = 0, col = 0;
+  int row = 0, col = 0;            // -1: a submenu placed by its parent
   int width = 0;                   // 0: bar full width / pop-up fits the labels
   int attr = -1;                   // attribute number; -1 = ROLE_WINDOW
   Border border = Border::Single;  // a bar defaults to none (see menu_new)

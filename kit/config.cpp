@@ -1,0 +1,107 @@
+#include "kit/config.h"
+
+#include <cstring>
+
+namespace kit {
+namespace {
+
+constexpr const char* kGeneral[GENERAL_TEXT_COUNT] = {
+    "",
+    "Not enough memory to run the program\n",
+    "No help available",
+    "am",
+    "pm",
+    "Press <ENTER> or <ESC> to leave the help",
+    "Use the cursor keys to scroll the help text",
+    "Do you want to end and SAVE the data [y/n] ?",
+    "Do you want to QUIT without saving the data [y/n] ?",
+    "Cursor keys scroll, <ENTER> selects, <ESC> cancels",
+    "*DATA HELP",
+    "*SCROLL HELP",
+    "*MENU HELP",
+};
+
+constexpr const char* kValidation[VALIDATION_TEXT_COUNT] = {
+    "Error code not found",
+    "The answer must be ",
+    "Invalid date -- enter the date as ",
+    "Invalid time -- enter the time as ",
+    "Only one exponent sign (E) allowed",
+    "Only one decimal point allowed",
+    "Only one sign allowed",
+    "The value must fill the whole field",
+    "The value must not contain blanks",
+    "No choice list",
+    "The value must not have decimals",
+    "The value must not be an exponent number",
+    "The value is too large -- cannot handle it",
+    "The value is too large or too small",
+    "No decimal point in an exponent number",
+    "Protected field -- no changes allowed",
+    "The field needs a value",
+    "The sign must come first",
+    "The value cannot be stored. Remove decimals.",
+    "The value cannot be stored. Remove digits.",
+    "Not found",
+    "At least one character is needed",
+    "Already exists",
+};
+
+Config make_default() {
+  Config c{};
+  std::memcpy(c.general_texts, kGeneral, sizeof kGeneral);
+  std::memcpy(c.validation_texts, kValidation, sizeof kValidation);
+  for (auto& a : c.attrs) a = {0x07, 0x07};
+  // A plain scheme: windows white on blue, highlights reversed, errors on red.
+  c.attrs[1] = {0x07, 0x17};
+  c.attrs[2] = {0x70, 0x70};
+  c.attrs[3] = {0x0F, 0x1E};
+  c.attrs[4] = {0x70, 0x30};
+  c.attrs[5] = {0x70, 0x4F};
+  c.attrs[6] = {0x0F, 0x0F};
+  c.attrs[7] = {0x07, 0x70};
+  c.attrs[8] = {0x70, 0x2F};
+  c.attrs[9] = {0x0F, 0x1F};
+  c.role_attr[ROLE_WINDOW] = 1;
+  c.role_attr[ROLE_HIGHLIGHT] = 2;
+  c.role_attr[ROLE_MARK] = 3;
+  c.role_attr[ROLE_STATUS] = 7;
+  c.role_attr[ROLE_ERROR] = 5;
+  c.role_attr[ROLE_MESSAGE] = 4;
+  c.role_attr[ROLE_CONSOLE] = 0;
+  c.role_attr[ROLE_FIELD] = 7;
+  c.role_attr[ROLE_FIELD_ACTIVE] = 8;
+  c.role_attr[ROLE_FIELD_PROTECTED] = 1;
+  c.role_attr[ROLE_BUTTON] = 7;
+  c.role_attr[ROLE_HELP] = 9;
+  c.role_attr[ROLE_POPUP] = 1;
+  const unsigned char align[TYPE_COUNT] = {1, 1, 2, 2, 4, 4, 4, 8, 4, 1, 4};
+  std::memcpy(c.type_alignment, align, sizeof align);
+  c.tab_width = 8;
+  std::memcpy(c.mf_chars, "*,ync", 6);
+  return c;
+}
+
+Config& storage() {
+  static Config c = make_default();
+  return c;
+}
+
+}  // namespace
+
+Config& config() { return storage(); }
+void reset_config() { storage() = make_default(); }
+
+const char* general_text(int n) {
+  if (n < 0 || n >= GENERAL_TEXT_COUNT || !config().general_texts[n]) return "";
+  return config().general_texts[n];
+}
+
+const char* validation_text(int n) {
+  if (n < 0 || n >= VALIDATION_TEXT_COUNT || !config().validation_texts[n]) {
+    return config().validation_texts[0] ? config().validation_texts[0] : "";
+  }
+  return config().validation_texts[n];
+}
+
+}  // namespace kit
