@@ -18,7 +18,6 @@ std::string database_path(const char* name);
 // Creates an empty database file `name` for the registered dictionary
 // `dict_name` (nullptr: the dictionary of the same name). Never overwrites:
 // an existing file gives E_FILE_OPEN. Other statuses: E_NAME, E_BAD_DB.
-// No database may be open (E_NOT_CLOSED).
 int16_t create_database(const char* name, const char* dict_name);
 
 // The dictionary of an open database.

@@ -35,15 +35,16 @@ enum : int16_t {
   NOT_FOUND = 2,
   DUPLICATE = 3,
 
-  E_NOT_OPEN = -1,           // no database open / database number not open
+  E_NOT_OPEN = -1,           // no database open
   E_BAD_SET = -2,            // set number not in the dictionary
   E_BAD_RECORD = -3,         // record type not in the dictionary
-  E_BAD_DB = -4,             // no dictionary for the name, or bad database number
+  E_BAD_DB = -4,             // no dictionary for the name, or a database number not open
   E_BAD_FIELD = -5,          // field number not in the dictionary
   E_BAD_ADDRESS = -6,        // crset to an address with no record (0 included)
   E_NO_CURRENT = -7,         // no current record
   E_NO_OWNER = -8,           // set has no current owner
   E_NO_MEMBER = -9,          // set has no current member
+  E_KEY_REQUIRED = -10,      // keyfind without a value
   E_BAD_MODE = -11,          // open mode other than "x"
   E_OWNS_MEMBERS = -12,      // delete_record: the record owns members
   E_IS_MEMBER = -13,         // delete_record: the record is a member of a set

@@ -1,0 +1,170 @@
+// Inside of the engine: the compiled dictionaries, the state of the open
+// databases and the helpers the calls share. Not for use outside engine/.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/db.h"
+
+namespace engine::detail {
+
+inline constexpr size_t MAX_KEY = 1024;  // bytes of one encoded key value
+
+struct RecordInfo;
+struct SetInfo;
+
+struct KeyInfo {
+  int32_t number = 0;
+  KeyKind kind = KeyKind::None;
+  const RecordInfo* rec = nullptr;
+  std::vector<const FieldDef*> parts;  // one for a simple key
+  bool compound = false;
+};
+
+struct RecordInfo {
+  const RecordDef* def = nullptr;
+  std::vector<const KeyInfo*> keys;         // every key of the record
+  bool has_unique = false;
+  std::vector<const SetInfo*> owns;         // sets this type owns
+  std::vector<const SetInfo*> member_of;    // sets this type can be a member of
+  std::vector<const SetInfo*> sorted_in;    // sorted sets among member_of
+};
+
+struct SetInfo {
+  const SetDef* def = nullptr;
+  bool system = false;
+  std::vector<const FieldDef*> sort;  // Sorted: fields of the member type
+};
+
+struct DictInfo {
+  const Dictionary* def = nullptr;
+  std::string fingerprint;
+  std::unordered_map<int32_t, std::unique_ptr<RecordInfo>> records;
+  std::unordered_map<int32_t, const FieldDef*> fields;  // data fields
+  std::unordered_map<int32_t, const RecordInfo*> field_rec;
+  std::unordered_map<int32_t, std::unique_ptr<KeyInfo>> keys;  // simple and compound
+  std::unordered_map<int32_t, std::unique_ptr<SetInfo>> sets;
+  std::unordered_map<int32_t, const FileDef*> files;
+  std::unordered_map<std::string, const RecordInfo*> record_by_name;
+  std::unordered_map<std::string, const SetInfo*> set_by_name;
+
+  const RecordInfo* record(int32_t type) const {
+    auto it = records.find(type);
+    return it == records.end() ? nullptr : it->second.get();
+  }
+  const SetInfo* set(int32_t number) const {
+    auto it = sets.find(number);
+    return it == sets.end() ? nullptr : it->second.get();
+  }
+  const KeyInfo* key(int32_t number) const {
+    auto it = keys.find(number);
+    return it == keys.end() ? nullptr : it->second.get();
+  }
+};
+
+const DictInfo* find_dict_info(const char* name);
+const DictInfo* dict_info_of(const Dictionary* d);
+
+// Encoded key values: byte strings whose memcmp order is the key order.
+size_t encode_key_from_record(const KeyInfo& k, const uint8_t* rec, uint8_t* out);
+size_t encode_key_from_value(const KeyInfo& k, const uint8_t* value, uint8_t* out);
+size_t encode_sort_prefix(const SetInfo& s, const uint8_t* rec, uint8_t* out);
+
+enum Stmt {
+  KEY_GE, KEY_AFTER, KEY_BEFORE, KEY_LT, KEY_FIRST, KEY_LAST,
+  KEY_TAKEN, KEY_INSERT, KEY_DELETE, KEY_DELETE_FIELD,
+  REC_GET, REC_INSERT, REC_UPDATE, REC_DELETE, REC_SCAN, REC_SCAN_TYPE,
+  SET_FIRST, SET_NEXT, SET_OF_MEMBER, SET_INSERT, SET_DELETE_MEMBER,
+  SET_MEMBERSHIPS, SET_ANY_MEMBER, SET_DELETE_OWNER, SET_UPDATE_ORD, SEQ_NEXT,
+  STMT_COUNT
+};
+
+struct KeyCursor {
+  enum State : uint8_t { None, On, Gap } state = None;
+  std::string kval;
+  DbAddr dba = 0;
+};
+
+struct SetCursor {
+  bool has_owner = false;
+  DbAddr owner = 0;
+  DbAddr member = 0;  // 0: none
+  bool has_pos = false;
+  std::string ord;
+};
+
+struct Db {
+  std::string name;
+  std::string schema;  // "main", "db1", ...
+  std::string path;
+  int fd = -1;         // holds the exclusive lock
+  const DictInfo* dict = nullptr;
+  DbAddr cur = 0;
+  int32_t cur_type = 0;
+  std::vector<uint8_t> image;  // the current record as stored
+  std::unordered_map<int32_t, KeyCursor> keycur;
+  std::unordered_map<int32_t, SetCursor> setcur;
+  sqlite3_stmt* st[STMT_COUNT] = {};
+};
+
+struct Engine {
+  sqlite3* conn = nullptr;
+  std::vector<std::unique_ptr<Db>> dbs;
+  int selected = 0;
+  bool tx = false;
+  bool tx_failed = false;
+  std::string tx_name;
+  sqlite3_stmt* sp_begin = nullptr;
+  sqlite3_stmt* sp_release = nullptr;
+  sqlite3_stmt* sp_rollback = nullptr;
+};
+
+Engine& eng();
+
+// Sets the status word; negative statuses also go to the callback.
+int16_t result(int16_t status);
+int16_t fail(int16_t status, const std::string& detail);
+int16_t sqlite_fail(int rc, const char* what);  // maps an SQLite code
+int16_t map_sqlite(int rc);
+
+// The database for a call, or nullptr with the status already set.
+Db* db_for(int dbn, int16_t* status);
+sqlite3_stmt* stmt(Db& db, Stmt s);
+
+// A writing call runs inside a savepoint; a failure undoes all of it.
+class Writer {
+ public:
+  Writer();
+  ~Writer();
+  bool ok() const { return rc_ == SQLITE_OK; }
+  int rc() const { return rc_; }
+  int16_t commit();                         // 0 or the failure status
+  int16_t abort(int16_t status, const std::string& detail);  // undo, report
+  int16_t abort_sqlite(int rc, const char* what);
+ private:
+  void undo();
+  int rc_ = SQLITE_OK;
+  bool done_ = false;
+};
+
+// Loads record dba into the currency of db (current record and image).
+// SQLITE_DONE when there is no such record.
+int load_current(Db& db, DbAddr dba);
+
+// Store helpers used inside a Writer.
+int insert_keys(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec);
+int delete_keys(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec);
+// 0 free, 1 taken by another record, or -SQLite code
+int unique_conflict(Db& db, const RecordInfo& r, DbAddr self, const uint8_t* rec);
+int remove_record(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec);
+int resort_member(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec);
+
+void after_rollback();  // currency checks after a transaction was undone
+
+}  // namespace engine::detail
