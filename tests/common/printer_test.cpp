@@ -121,8 +121,9 @@ TEST_F(Printers, SpoolCommandGetsArgumentsWithoutShell)
 
     setenv("TQ_LPT2", "|tq-no-such-spooler", 1);
     f = open_output("LPT2", "w", false);
-    if (f != nullptr)
+    if (f != nullptr) {
         EXPECT_NE(close_output(f), 0);
+    }
 }
 
 TEST_F(Printers, TargetStatus)
