@@ -7,10 +7,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 const char prefix[] = "DBV_3: ";
+
+struct window_deleter {
+    void operator()(kit::Window* w) const { kit::window_free(w); }
+};
+using window_ptr = std::unique_ptr<kit::Window, window_deleter>;
 
 void console_line(const char* text)
 {
@@ -74,22 +80,21 @@ void dd_dberr(int16_t status, const char* message)
 {
     if (!kit::started())
         return;
-    int rows = kit::screen_rows();
-    kit::Window* w = kit::window_new(rows - 5, 0, 4, kit::screen_cols(), -1, kit::Border::Double,
-                                     " *** database error *** ");
+    if (message == nullptr)
+        message = "";
     int key = 0;
-    if (w != nullptr) {
-        kit::window_show(w);
-        kit::window_printf(w, "%d - %s\n", status, message ? message : "");
-        kit::window_print(w, "press <return> to continue ");
-        key = kit::wait_key();
-        kit::window_hide(w);
-        kit::window_free(w);
-    } else {
+    {
+        window_ptr w(kit::window_new(kit::screen_rows() - 5, 0, 4, kit::screen_cols(), -1,
+                                     kit::Border::Double, " *** database error *** "));
+        if (w) {
+            kit::window_show(w.get());
+            kit::window_printf(w.get(), "%d - %s\n", status, message);
+            kit::window_print(w.get(), "press <return> to continue ");
+        }
         key = kit::wait_key();
     }
     if (key == kit::K_ESC) {
         engine::close();
-        kit::fatal("dd_dberr:", message ? message : "");
+        kit::fatal("dd_dberr:", message);
     }
 }

@@ -7,6 +7,7 @@
 #include "kit/window.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -145,6 +146,11 @@ int start_button(const panel_spec& p, char default_answer)
     return default_answer == 'k' ? 0 : 1;
 }
 
+struct window_deleter {
+    void operator()(kit::Window* w) const { kit::window_free(w); }
+};
+using window_ptr = std::unique_ptr<kit::Window, window_deleter>;
+
 // Keeps the status row of whoever asked.
 struct status_guard {
     std::string saved;
@@ -164,17 +170,16 @@ char kysy_KE(char default_answer, const char* line1, const char* line2, const ch
         if (texts[i][0] == '/')
             center_text(texts[i] + 1, texts[i], 41);
     }
-    kit::Window* w = build_panel(ke_spec, texts);
-    if (w == nullptr)
+    window_ptr w(build_panel(ke_spec, texts));
+    if (!w)
         build_failed("kysy_KE", line1 ? line1 : "");
     status_guard status;
-    kit::window_show(w);
+    kit::window_show(w.get());
     char answer = NO_ANSWER;
     while (answer == NO_ANSWER) {
         bool quit = false;
-        answer = run_panel(w, ke_spec, start_button(ke_spec, default_answer), &quit);
+        answer = run_panel(w.get(), ke_spec, start_button(ke_spec, default_answer), &quit);
     }
-    kit::window_free(w);
     return answer;
 }
 
@@ -184,15 +189,14 @@ char kysy_KEP(char default_answer, const char* text)
     copy_max(texts[0], (text && *text) ? text : "/Talletetaanko tiedot?", 50);
     if (texts[0][0] == '/')
         center_text(texts[0] + 1, texts[0], 51);
-    kit::Window* w = build_panel(kep_spec, texts);
-    if (w == nullptr)
+    window_ptr w(build_panel(kep_spec, texts));
+    if (!w)
         build_failed("kysy_KEP", text ? text : "");
     status_guard status;
-    kit::window_show(w);
+    kit::window_show(w.get());
     bool quit = false;
-    char answer = run_panel(w, kep_spec, start_button(kep_spec, default_answer), &quit);
+    char answer = run_panel(w.get(), kep_spec, start_button(kep_spec, default_answer), &quit);
     if (quit)
         answer = 'c';
-    kit::window_free(w);
     return answer;
 }

@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -154,6 +155,7 @@ TEST_F(StatusCheck, NoInsideATransactionMakesItsEndRollBack)
 
 TEST_F(StatusCheck, FailedOpenIsReportedOnTheConsole)
 {
+    key(kit::K_ENTER);  // the engine's own error window comes first
     EXPECT_EQ(avaa_tietokanta("tq1db", "x"), engine::E_FILE_OPEN);
     EXPECT_EQ(engine::status_word, engine::E_FILE_OPEN);
     std::string expect = "DBV_3: : avaa_tietokanta: err=-905 " + dir_ + " tq1db x";
