@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -284,6 +285,16 @@ int menu_run(Menu* top, int start_item) {
     active.push_back(sub);
   };
 
+  // Also when a key wait throws (tests) or an action does: no menu stays open.
+  struct Cleanup {
+    std::function<void()> f;
+    ~Cleanup() { f(); }
+  } cleanup{[&] {
+    close_to(0);
+    active.resize(active_base);
+    status_set(old_status.c_str());
+  }};
+
   int result = -2;
   for (;;) {
     Menu* m = levels.back();
@@ -346,9 +357,6 @@ int menu_run(Menu* top, int start_item) {
       close_to(levels.size() - std::min<std::size_t>(closable, static_cast<std::size_t>(r)));
     }
   }
-  close_to(0);
-  active.resize(active_base);
-  status_set(old_status.c_str());
   return result;
 }
 

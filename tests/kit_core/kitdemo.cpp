@@ -1,0 +1,75 @@
+// kitdemo: a small program on the kit for the end-to-end tests (not shipped).
+// Shows a window, takes typed text and keys, runs a menu on F2; F10 ends
+// normally, F4 calls exit(1), F5 ends through the kit's fatal exit.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kit/kit.h"
+#include "kit/menu.h"
+#include "kit/window.h"
+
+namespace {
+
+int first_act(kit::Menu*) {
+  kit::message_timed("Valittu: Ensimmäinen", 50);
+  return 0;
+}
+int close_act(kit::Menu*) { return -2; }
+
+void configure() { kit::config().general_texts[kit::TXT_NO_HELP] = "Ei ohjeita saatavilla"; }
+
+}  // namespace
+
+int main() {
+  if (kit::start(configure) != 0) return 1;
+  if (const char* pf = std::getenv("KITDEMO_PIDFILE")) {
+    if (FILE* f = std::fopen(pf, "w")) {
+      std::fprintf(f, "%d\n", static_cast<int>(::getpid()));
+      std::fclose(f);
+    }
+  }
+  kit::clear_screen();
+  kit::console_printf("kitdemo ver. 1.0\n");
+  kit::Window* w = kit::window_new(3, 10, 10, 60, 1, kit::Border::Double, " Kitdemo ", true);
+  kit::window_show(w);
+  kit::window_print(w, "F2=valikko F4=exit(1) F5=fatal F10=lopetus\n");
+  kit::Menu* menu = kit::menu_new("demo", kit::MenuKind::Popup, 8, 30, 0, 1, kit::Border::Single,
+                                  " Valikko ");
+  kit::menu_add_item(menu, "Ensimmäinen", first_act, "Ensimmäinen valinta");
+  kit::menu_add_item(menu, "Lopeta valikko", close_act, "Takaisin");
+
+  std::string text;
+  std::string last = "-";
+  for (;;) {
+    std::string t = "Teksti: " + text;
+    std::string k = "Näppäin: " + last;
+    kit::window_print_at(w, 4, 2, t.c_str(), -1, 50);
+    kit::window_print_at(w, 5, 2, k.c_str(), -1, 50);
+    kit::window_place_cursor(w, 4, 2 + static_cast<int>(t.size()));
+    int key = kit::wait_key();
+    last = kit::key_name(key);
+    if (key == kit::K_F10) break;
+    if (key == kit::K_F4) {
+      kit::console_printf("kitdemo: exit(1)\n");
+      std::exit(1);
+    }
+    if (key == kit::K_F5) kit::fatal("kitdemo:", "kuolettava virhe");
+    if (key == kit::K_F2) {
+      int r = kit::menu_run(menu);
+      last = "valikko " + std::to_string(r);
+    } else if (key == kit::K_BKSP) {
+      if (!text.empty()) text.pop_back();
+    } else if (key >= 0x20 && key <= 0xFF && text.size() < 40) {
+      text.push_back(static_cast<char>(key));
+    }
+  }
+  kit::menu_free(menu);
+  kit::window_free(w);
+  kit::console_printf("kitdemo loppui: %s\n", text.c_str());
+  kit::console_goto(kit::screen_rows() - 1, 0);
+  kit::close();
+  return 0;
+}
