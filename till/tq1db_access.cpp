@@ -64,6 +64,13 @@ int16_t recread_checked(const ReadWrapper& w, int16_t record_type, void* buffer,
     return status();
 }
 
+// A typed text that does not fit the field with its NUL matches no stored
+// value exactly; the engine would compare only its cut start.
+int16_t exact_keyfind(int32_t field, const char* text, size_t width, int16_t dbnum) {
+    if (std::strlen(text) >= width) return fail(engine::NOT_FOUND);
+    return engine::keyfind(field, text, dbnum);
+}
+
 }  // namespace
 
 int16_t dd_recread_kassa1db(int16_t record_type, void* buffer, int32_t* dba, int16_t dbnum) {
@@ -160,9 +167,9 @@ int16_t dd_find_tuote_varastodb(const char* code, struct tuote_rec* buffer, int3
     std::memset(static_cast<void*>(buffer), 0, sizeof(struct tuote_rec));
     char key[260] = {};
     std::snprintf(key, sizeof key, "%s", code ? code : "");
-    if (engine::keyfind(tq5db::TUOTEKDI, key, dbnum) != engine::DONE) {
+    if (exact_keyfind(tq5db::TUOTEKDI, key, sizeof buffer->tuotekdi, dbnum) != engine::DONE) {
         dd_check(2, "dd_find_tuote: keyfind(tuotekdi)");
-        engine::keyfind(tq5db::EANKOODI, key, dbnum);
+        exact_keyfind(tq5db::EANKOODI, key, sizeof buffer->EANkoodi, dbnum);
         dd_check(2, "dd_find_tuote: keyfind(EANkoodi)");
     }
     if (status() == engine::DONE) {
