@@ -5,9 +5,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
-#include "till/cp437_utf8.h"
+#include "kit/charset.h"
 #include "till/tq1db.h"
 
 char day_log_switch = '0';
@@ -24,7 +25,7 @@ void number(std::string& line, int32_t value) {
 // A text field up to its NUL or its width, quoted, not escaped.
 void text(std::string& line, const char* field, size_t width) {
     line += '"';
-    line += cp437_to_utf8(field, strnlen(field, width));
+    line += kit::to_utf8(std::string_view(field, strnlen(field, width)));
     line += "\",";
 }
 
