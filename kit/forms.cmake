@@ -7,6 +7,9 @@ add_library(tq_kit_forms STATIC
   ${_kf}/names.cpp
   ${_kf}/dlb_parse.cpp
   ${_kf}/dlb_open.cpp
+  ${_kf}/form.cpp
+  ${_kf}/form_process.cpp
+  ${_kf}/form_load.cpp
 )
 tq_target(tq_kit_forms)
 if(TARGET tq_kit_core)
