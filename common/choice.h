@@ -30,3 +30,9 @@ short GetPrivateMfpString(const char* section, const char* key, const char* def,
 // The value of `key` in `section` into `out` (size + 1 bytes): 0 found; 1
 // not found, `out` then holds the key itself (empty for an empty key).
 short chon_selitys(kit::MemFile* mf, const char* section, const char* key, char* out, short size);
+
+// Validation handler of fields with a choice list: trailing blanks are cut
+// from the text in place; an empty text is accepted. 1 when a row of the
+// field's list section begins with the text, 0 (with an error-window note)
+// when none does, -1 when the field has no list or its section is missing.
+int VAL_clist(char* text, kit::Field* field, kit::Form* form);

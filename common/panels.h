@@ -12,3 +12,12 @@ char kysy_KE(char default_answer, const char* line1, const char* line2, const ch
 // tiedot?"). Esc returns 'c'; a run that ends without a button (F10)
 // returns '?', which callers take as cancel.
 char kysy_KEP(char default_answer, const char* text);
+
+namespace kit {
+struct Form;
+}
+
+// Key handler for Esc and F10 of a form: a changed form asks
+// "/Talletetaanko tiedot?" (yes AC_EXIT, no AC_QUIT, cancel or Esc stays on
+// the same item); an unchanged form ends with AC_QUIT. Returns 1.
+int form_exit_query(kit::Form* form);

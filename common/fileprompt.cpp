@@ -1,0 +1,230 @@
+#include "common/fileprompt.h"
+
+#include "common/panels.h"
+#include "common/printer.h"
+#include "common/strings.h"
+#include "kit/form.h"
+#include "kit/kit.h"
+#include "kit/menu.h"
+#include "kit/window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int NAME_LEN = 24;
+
+char prompt_mode[2];               // "", "w", "a" or "q"
+char prompt_name[NAME_LEN + 1];    // the panel's field
+
+void set_mode(const char* m)
+{
+    copy_max(prompt_mode, m, 1);
+}
+
+const char* kit_error_word(int e)
+{
+    return e == kit::KE_MEMORY ? "out of memory" : "error?";
+}
+
+// The existing-file menu: its choice sets the mode (empty asks again).
+void ask_existing_file()
+{
+    kit::Menu* m = init_kysy_attr_tdsto();
+    if (m == nullptr) {
+        int e = kit::error();
+        beep_times(1);
+        char text[96];
+        std::snprintf(text, sizeof text, "VIRHE: kysy_attr_tdsto alustus: %d=%s", e, kit_error_word(e));
+        message_wait(text);
+        set_mode("q");
+        return;
+    }
+    set_mode("");
+    kit::menu_run(m);
+    kit::menu_free(m);
+}
+
+// The printer of a typed device name: one status test, one question.
+void check_printer(const char* name)
+{
+    set_mode("w");
+    int st = printer_target_status(name);
+    if (st < 0)
+        st = -99;                       // not a device we know: not tested
+    else if ((st & PRINTER_TROUBLE) == 0)
+        st = 0;
+    if (st == 0)
+        return;
+
+    char text[96];
+    const char* second = "";
+    if (st == 0x08) {
+        std::snprintf(text, sizeof text, "Kirjoitin (%s) on OFFLINE", name);
+    } else if (st == 0x28) {
+        std::snprintf(text, sizeof text, "Kirjoitin (%s) on vailla paperia", name);
+    } else if (st == 0x30) {
+        std::snprintf(text, sizeof text, "Kirjoitin (%s) ei ole päällä, asentamatta", name);
+        second = "tai sen tunnus on kirjoitettu väärin ";
+    } else {
+        std::snprintf(text, sizeof text, "Tuntematon kirjoittimen (%s) paluukdi %d", name, st);
+    }
+    if (kysy_KE('k', text, second, "Tahdotko jatkaa", "") != 'k')
+        set_mode("q");
+}
+
+}  // namespace
+
+int is_printer_name(const char* name)
+{
+    static const char* const prefixes[] = {"PRN", "prn", "LPT", "lpt", "COM", "com"};
+    for (const char* p : prefixes)
+        if (std::strncmp(name, p, 3) == 0)
+            return 1;
+    return 0;
+}
+
+kit::Form* init_kysy_nimi_tdsto(char* name_buffer)
+{
+    kit::FormSpec spec;
+    spec.name = "kysy_nimi_tdsto";
+    spec.row = 10;
+    spec.col = 14;
+    spec.height = 7;
+    spec.width = 31;
+    spec.border = kit::Border::Single;
+    spec.shadow = true;
+    kit::Form* f = kit::form_new(spec);
+    if (f == nullptr)
+        return nullptr;
+    kit::form_add_text(f, 1, 2, "Anna tulostiedoston nimi");
+    kit::FieldSpec fs;
+    fs.name = "tdsto_nimi";
+    fs.row = 3;
+    fs.col = 2;
+    fs.data = name_buffer;
+    fs.type = kit::Type::Text;
+    fs.size = NAME_LEN + 1;
+    fs.width = NAME_LEN;
+    kit::Field* field = kit::form_add_field(f, fs);
+    if (field == nullptr) {
+        kit::form_free(f);
+        return nullptr;
+    }
+    kit::item_set_validator(field, VAL_kysy_tdsto);
+    kit::item_set_hook(field, kit::HookSlot::EF, EF_kysy_tdsto);
+    return f;
+}
+
+kit::Menu* init_kysy_attr_tdsto()
+{
+    kit::MenuSpec spec;
+    spec.name = "kysy_attr_tdsto";
+    spec.kind = kit::MenuKind::Popup;
+    spec.row = 15;
+    spec.col = 23;
+    spec.width = 38;
+    spec.border = kit::Border::Single;
+    spec.title = "Tiedosto on jo olemassa, tahdotko:";
+    spec.shadow = true;
+    kit::Menu* m = kit::menu_new(spec);
+    if (m == nullptr)
+        return nullptr;
+    if (kit::menu_add_item(m, "Nimetä tiedoston uudellen", kysy_tdsto_uusi) < 0 ||
+        kit::menu_add_item(m, "Lisää vanhan perään", kysy_tdsto_lisa) < 0 ||
+        kit::menu_add_item(m, "Kirjoittaa entisen päälle", kysy_tdsto_paal) < 0) {
+        kit::menu_free(m);
+        return nullptr;
+    }
+    return m;
+}
+
+int VAL_kysy_tdsto(char* text, kit::Field*, kit::Form*)
+{
+    if (text == nullptr || text[0] == '\0') {
+        kit::error_show("Anna tiedoston tai kirjoittimen tunnus.   ESC=Keskeytä", false, false);
+        beep_times(1);
+        return 0;
+    }
+    return 1;
+}
+
+int EF_kysy_tdsto(kit::Form* form)
+{
+    if (kit::form_is_quitting(form))
+        return 1;
+    char name[NAME_LEN + 1];
+    if (kit::form_text(form, "tdsto_nimi", name, sizeof name) < 0)
+        copy_max(name, prompt_name, NAME_LEN);
+    if (name[0] == '\0')
+        return 1;  // refused by the validation; the cursor stays
+
+    if (is_printer_name(name)) {
+        check_printer(name);
+    } else {
+        struct stat st;
+        if (stat(name, &st) == 0 && S_ISDIR(st.st_mode)) {
+            char text[96];
+            std::snprintf(text, sizeof text, "'%s' on hakemisto, anna tiedoston nimi", name);
+            message_wait(text);
+            set_mode("");
+        } else if (FILE* f = std::fopen(name, "r")) {
+            std::fclose(f);
+            ask_existing_file();
+        } else {
+            set_mode("w");  // no such file (or one that cannot be read)
+        }
+    }
+    kit::form_set_next_action(form, kit::AC_EXIT);
+    return 1;
+}
+
+int kysy_tdsto_uusi(kit::Menu*)
+{
+    set_mode("");
+    return -2;
+}
+
+int kysy_tdsto_lisa(kit::Menu*)
+{
+    set_mode("a");
+    return -2;
+}
+
+int kysy_tdsto_paal(kit::Menu*)
+{
+    set_mode("w");
+    return -2;
+}
+
+int kysy_nimi_tdsto(char* name, char* mode)
+{
+    std::memset(prompt_name, 0, sizeof prompt_name);
+    kit::reset_error();
+    kit::Form* f = init_kysy_nimi_tdsto(prompt_name);
+    if (f == nullptr) {
+        int e = kit::error();
+        beep_times(1);
+        char text[96];
+        std::snprintf(text, sizeof text, "VIRHE: kysy_nimi_tdsto alustus: %d=%s, error=%d ", e,
+                      kit_error_word(e), e);
+        message_wait(text);
+        return kit::AC_QUIT;
+    }
+    copy_max(prompt_name, name, NAME_LEN);
+    set_mode("");
+    int result;
+    do {
+        result = kit::form_run(f);
+    } while (prompt_mode[0] == '\0' && result != kit::AC_QUIT);
+    kit::form_free(f);
+    if (prompt_mode[0] == 'q')
+        result = kit::AC_QUIT;
+    if (result != kit::AC_QUIT) {
+        copy_max(name, prompt_name, NAME_LEN);
+        copy_max(mode, prompt_mode, 1);
+    }
+    return result;
+}
