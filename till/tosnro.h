@@ -14,10 +14,10 @@ extern char voucher_file_switch;
 // written is skipped silently. Result 0.
 int save_voucher_number();
 
-// The number in "tosnro.log", or -1 when the file is missing, empty, has no
-// line end within its first 11 characters' read, or holds a number that does
-// not fit in 32 bits. Leading blanks are skipped and the conversion stops at
-// the first non-digit.
+// The number in "tosnro.log", or -1 when the file is missing, when reading
+// its first line (at most 11 characters) reaches the end of the file (empty,
+// or no line end), or when the number does not fit in 32 bits. Leading
+// blanks are skipped and the conversion stops at the first non-digit.
 int32_t read_voucher_number_file();
 
 // Called between the synced temporary file and its rename; tests set it to
