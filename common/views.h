@@ -27,5 +27,10 @@ int date_to_long(const char* text, int32_t* out, const char* picture);
 // (pictures are taken up to 51 characters).
 int format_amount(char* out, int32_t amount, const char* picture);
 
-// Menu action that closes every menu level (-2).
-int exitmenu_act();
+namespace kit {
+struct Menu;
+}
+
+// Menu action that closes every menu level (-2), so the menu processor
+// returns to main.
+int exitmenu_act(kit::Menu* menu);

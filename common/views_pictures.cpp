@@ -59,7 +59,7 @@ int format_amount(char* out, int32_t amount, const char* picture)
     return 1;
 }
 
-int exitmenu_act()
+int exitmenu_act(kit::Menu*)
 {
     return -2;
 }

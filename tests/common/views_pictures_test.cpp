@@ -1,6 +1,9 @@
 #include "common/views.h"
 
+#include "kit/headless.h"
+#include "kit/menu.h"
 #include "kit/picture.h"
+#include "kit/window.h"
 
 #include <gtest/gtest.h>
 
@@ -106,9 +109,45 @@ TEST_F(Pictures, FormatAmountUsesTheNationalDecimalChar)
     EXPECT_STREQ(out, "  123.45");
 }
 
-TEST(Menu, ExitmenuActClosesEveryLevel)
+TEST(Menu, ExitmenuActEndsTheMenuProcessorFromASubmenu)
 {
-    EXPECT_EQ(exitmenu_act(), -2);
+    kit::test::start_headless(25, 80, set_type_alignment);
+    views_init();
+    kit::Menu* top = kit::menu_new("mn70", kit::MenuKind::Bar, 0, 0);
+    kit::Menu* sub = kit::menu_new("sub", kit::MenuKind::Popup, 1, 0);
+    kit::menu_add_item(sub, "Lopetus", exitmenu_act);
+    kit::menu_add_submenu(top, "Valikko", sub);
+    kit::test::keys({kit::K_ENTER, kit::K_ENTER});
+    EXPECT_EQ(kit::menu_run(top), -2);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    kit::menu_free(top);
+    kit::test::stop();
+}
+
+TEST(NationalSettings, AfterKitStart)
+{
+    kit::test::start_headless(25, 80, set_type_alignment);
+    views_init();
+    const kit::National& n = kit::national();
+    EXPECT_STREQ(n.date_picture, "DD.MM.YYYY");
+    EXPECT_STREQ(n.time_picture, "HH:MM");
+    EXPECT_EQ(n.decimal_char, ',');
+    EXPECT_EQ(n.thousands_char, '.');
+    EXPECT_EQ(n.yes_letter, 'k');
+    EXPECT_EQ(n.no_letter, 'e');
+    EXPECT_EQ(kit::config().tab_width, 9);
+    EXPECT_STREQ(kit::config().mf_chars, "*,kec");
+    kit::message_show("viesti", false);
+    EXPECT_TRUE(kit::test::find("viesti", nullptr, nullptr));
+    int r = -1;
+    kit::test::find("viesti", &r);
+    EXPECT_EQ(r, 23);  // the second-last row
+    EXPECT_STREQ(kit::validation_text(22), "On jo olemassa");
+    EXPECT_STREQ(kit::general_text(2), "Ei ohjeita saatavilla");
+    EXPECT_EQ(kit::config().attrs[24].colour, 0x4f);
+    EXPECT_EQ(kit::config().attrs[27].colour, 0x00);
+    EXPECT_EQ(kit::config().type_alignment[4], 2);  // longs on even offsets
+    kit::test::stop();
 }
 
 }  // namespace
