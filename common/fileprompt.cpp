@@ -115,6 +115,8 @@ kit::Form* init_kysy_nimi_tdsto(char* name_buffer)
     }
     kit::item_set_validator(field, VAL_kysy_tdsto);
     kit::item_set_hook(field, kit::HookSlot::EF, EF_kysy_tdsto);
+    // One field: Enter accepts the name, as F10 does.
+    kit::form_event_set(f, kit::K_ENTER, kit::form_key_accept);
     return f;
 }
 

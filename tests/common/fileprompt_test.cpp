@@ -188,7 +188,7 @@ TEST_F(Prompt, PrinterTroubleQuestion)
                     s.pop_back();
                 return s;
             };
-            EXPECT_EQ(trim(l1), c.line1);
+            EXPECT_EQ(trim(l1), trim(std::string(c.line1).substr(0, 40)));  // the panel cuts at 40
             EXPECT_EQ(trim(l2), c.line2);
             EXPECT_EQ(trim(l3), "Tahdotko jatkaa");
             if (answer == 'e') {
