@@ -29,6 +29,12 @@ class Backend {
   virtual int cols() const = 0;
   // Into the back buffer; nothing shows before flush().
   virtual void put(int row, int col, Cell cell) = 0;
+  // The whole composed screen (rows x cols, row-major) into the back buffer.
+  virtual void put_frame(const Cell* cells, int rows, int cols) {
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) put(r, c, cells[r * cols + c]);
+    }
+  }
   virtual void flush() = 0;
   virtual void set_cursor(int row, int col) = 0;
   virtual void show_cursor(bool visible) = 0;

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,13 @@ class CursesBackend : public Backend {
   int cols() const override { return cols_; }
   void put(int row, int col, Cell cell) override {
     if (row >= 0 && row < rows_ && col >= 0 && col < cols_) back_[row * cols_ + col] = cell;
+  }
+  void put_frame(const Cell* cells, int rows, int cols) override {
+    if (rows == rows_ && cols == cols_) {
+      std::copy(cells, cells + static_cast<std::size_t>(rows) * cols, back_.begin());
+    } else {
+      Backend::put_frame(cells, rows, cols);
+    }
   }
   void flush() override {
     if (!active_) return;

@@ -1,5 +1,6 @@
 #include "kit/backend_headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +20,14 @@ HeadlessBackend::HeadlessBackend(int rows, int cols)
 
 void HeadlessBackend::put(int row, int col, Cell cell) {
   if (row >= 0 && row < rows_ && col >= 0 && col < cols_) grid_[row * cols_ + col] = cell;
+}
+
+void HeadlessBackend::put_frame(const Cell* cells, int rows, int cols) {
+  if (rows == rows_ && cols == cols_) {
+    std::copy(cells, cells + static_cast<std::size_t>(rows) * cols, grid_.begin());
+    return;
+  }
+  Backend::put_frame(cells, rows, cols);
 }
 
 Cell HeadlessBackend::cell(int r, int c) const {

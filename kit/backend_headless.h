@@ -16,6 +16,7 @@ class HeadlessBackend : public Backend {
   int rows() const override { return rows_; }
   int cols() const override { return cols_; }
   void put(int row, int col, Cell cell) override;
+  void put_frame(const Cell* cells, int rows, int cols) override;
   void flush() override { ++flushes_; }
   void set_cursor(int row, int col) override {
     cur_r_ = row;

@@ -87,14 +87,19 @@ std::string key_name(int key) {
   for (const auto& e : kNames) {
     if (key == e.key) return e.name;
   }
+  char buf[16];
   for (int n = 1; n <= 12; ++n) {
-    if (key == key_f(n)) return "F" + std::to_string(n);
-    if (key == key_shift_f(n)) return "S-F" + std::to_string(n);
-    if (key == key_ctrl_f(n)) return "C-F" + std::to_string(n);
-    if (key == key_alt_f(n)) return "A-F" + std::to_string(n);
+    const char* prefix = key == key_f(n)         ? ""
+                         : key == key_shift_f(n) ? "S-"
+                         : key == key_ctrl_f(n)  ? "C-"
+                         : key == key_alt_f(n)   ? "A-"
+                                                 : nullptr;
+    if (prefix) {
+      std::snprintf(buf, sizeof buf, "%sF%d", prefix, n);
+      return buf;
+    }
   }
   if (key > 0x20 && key < 0x7F) return std::string(1, static_cast<char>(key));
-  char buf[16];
   std::snprintf(buf, sizeof buf, "0x%x", key);
   return buf;
 }

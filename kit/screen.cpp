@@ -77,17 +77,24 @@ void draw_window(const Window* w, std::vector<Cell>& out) {
       for (int i = 0; i < len; ++i) put(r0, start + i, {static_cast<unsigned char>(w->title[i]), a});
     }
   }
-  for (int r = 0; r < w->in_rows; ++r) {
-    for (int c = 0; c < w->in_cols; ++c) {
-      put(w->row + off + r, w->col + off + c, w->cells[r * w->in_cols + c]);
-    }
+  // Interior row by row, clipped to the screen once.
+  int top = w->row + off, left = w->col + off;
+  int c_from = std::max(0, -left), c_to = std::min(w->in_cols, s.cols - left);
+  if (c_from >= c_to) return;
+  for (int r = std::max(0, -top); r < w->in_rows && top + r < s.rows; ++r) {
+    const Cell* src = &w->cells[static_cast<std::size_t>(r) * w->in_cols];
+    std::copy(src + c_from, src + c_to, &out[static_cast<std::size_t>(top + r) * s.cols + left + c_from]);
   }
 }
 
 void compose() {
   auto& s = S();
-  s.composed.assign(static_cast<std::size_t>(s.rows) * s.cols, Cell{' ', 0x07});
-  if (s.console) draw_window(s.console, s.composed);
+  if (s.console && s.console->in_rows == s.rows && s.console->in_cols == s.cols) {
+    s.composed = s.console->cells;
+  } else {
+    s.composed.assign(static_cast<std::size_t>(s.rows) * s.cols, Cell{' ', 0x07});
+    if (s.console) draw_window(s.console, s.composed);
+  }
   for (Window* w : s.stack) draw_window(w, s.composed);
   if (s.status_shown && !s.status.empty()) {
     int r = s.rows - 1;
@@ -127,9 +134,13 @@ void screen_refresh() {
   Backend* b = backend();
   if (!s.open || !b) return;
   compose();
-  int rows = std::min(s.rows, b->rows()), cols = std::min(s.cols, b->cols());
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) b->put(r, c, s.composed[r * s.cols + c]);
+  if (b->rows() == s.rows && b->cols() == s.cols) {
+    b->put_frame(s.composed.data(), s.rows, s.cols);
+  } else {
+    int rows = std::min(s.rows, b->rows()), cols = std::min(s.cols, b->cols());
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) b->put(r, c, s.composed[r * s.cols + c]);
+    }
   }
   b->set_cursor(s.cur_r, s.cur_c);
   b->show_cursor(s.cur_visible);
