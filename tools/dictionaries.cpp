@@ -1,0 +1,12 @@
+// One line per database: the dictionary object that the database's program
+// code defines. Add a database here when its dictionary exists, and link its
+// library in tools/CMakeLists.txt.
+#include "tools/dictionaries.h"
+
+#include "engine/db.h"
+
+bool register_shop_dictionaries() {
+  bool ok = true;
+  // ok = engine::register_dictionary(tq1db_dictionary()) == 0 && ok;
+  return ok;
+}
