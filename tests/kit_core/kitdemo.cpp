@@ -1,12 +1,13 @@
 // kitdemo: a small program on the kit for the end-to-end tests (not shipped).
 // Shows a window, takes typed text and keys, runs a menu on F2; F10 ends
-// normally, F4 calls exit(1), F5 ends through the kit's fatal exit.
+// normally, F4 calls exit(1), F5 ends through the kit's fatal exit, F6 runs a form.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "kit/form.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
 #include "kit/window.h"
@@ -18,6 +19,53 @@ int first_act(kit::Menu*) {
   return 0;
 }
 int close_act(kit::Menu*) { return -2; }
+
+struct DemoData {
+  char name[21];
+  int32_t amount;
+};
+
+// F6: a small form on a data buffer; F10 accepts, Esc quits.
+std::string run_form() {
+  DemoData d{};
+  kit::FormSpec fs;
+  fs.name = "demo_fm";
+  fs.row = 6;
+  fs.col = 15;
+  fs.height = 7;
+  fs.width = 50;
+  fs.border = kit::Border::Single;
+  fs.attr = 1;
+  fs.title = " Lomake ";
+  fs.shadow = true;
+  fs.status = "F10=Hyväksy, ESC=Keskeytä";
+  kit::Form* f = kit::form_new(fs);
+  if (!f) return "ei lomaketta";
+  kit::form_add_text(f, 1, 2, "Nimi");
+  kit::FieldSpec name;
+  name.name = "nimi";
+  name.row = 1;
+  name.col = 12;
+  name.data = d.name;
+  name.type = kit::Type::Text;
+  name.size = sizeof d.name;
+  name.width = 20;
+  kit::form_add_field(f, name);
+  kit::form_add_text(f, 3, 2, "Summa");
+  kit::FieldSpec amount;
+  amount.name = "summa";
+  amount.row = 3;
+  amount.col = 12;
+  amount.data = &d.amount;
+  amount.type = kit::Type::Long;
+  amount.size = sizeof d.amount;
+  amount.pic = "#####@##";
+  kit::form_add_field(f, amount);
+  int r = kit::form_run(f, 0);
+  kit::form_free(f);
+  if (r != kit::AC_EXIT) return "lomake keskeytetty";
+  return std::string("lomake ") + d.name + " " + std::to_string(d.amount);
+}
 
 void configure() { kit::config().general_texts[kit::TXT_NO_HELP] = "Ei ohjeita saatavilla"; }
 
@@ -57,6 +105,10 @@ int main() {
       std::exit(1);
     }
     if (key == kit::K_F5) kit::fatal("kitdemo:", "kuolettava virhe");
+    if (key == kit::K_F6) {
+      last = run_form();
+      continue;
+    }
     if (key == kit::K_F2) {
       int r = kit::menu_run(menu);
       last = "valikko " + std::to_string(r);

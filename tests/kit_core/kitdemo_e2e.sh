@@ -69,6 +69,25 @@ case "$case_name" in
     th_wait "kitdemo loppui: äöÅ"
     th_wait "kitdemo ver. 1.0"
     ;;
+  form)
+    start_demo
+    th_keys F6
+    th_wait "Lomake"
+    th_wait "F10=Hyväksy"
+    th_type "Äijä Öljy"
+    th_keys Tab
+    th_type "12,5"
+    th_keys F10
+    th_wait "Näppäin: lomake Äijä Öljy 1250"
+    th_keys F6
+    th_wait "Lomake"
+    th_keys Escape
+    th_wait "Näppäin: lomake keskeytetty"
+    th_keys F10
+    rc=$(th_exit_code)
+    [ "$rc" = 0 ] || th_fail "exit code $rc, expected 0"
+    th_terminal_sane
+    ;;
   exit_one)
     start_demo
     th_keys F4
