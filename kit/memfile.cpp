@@ -97,6 +97,7 @@ bool mf_scan(const char* path, int* rows, int* widest) {
   for (const auto& l : lines) w = std::max(w, static_cast<int>(l.size()));
   if (rows) *rows = static_cast<int>(lines.size());
   if (widest) *widest = w;
+  reset_error();
   return true;
 }
 
@@ -119,6 +120,7 @@ MemFile* mf_create(int rows, int width) {
   }
   mf->capacity = rows;
   mf->width = width;
+  reset_error();
   return mf;
 }
 
@@ -145,6 +147,7 @@ int mf_read(MemFile* mf, const char* path) {
     std::memcpy(mf->at(i), lines[i].data(), len);
   }
   mf->used = n;
+  reset_error();
   return n;
 }
 
@@ -182,6 +185,7 @@ int mf_get_row(MemFile* mf, int row, char* out, int size) {
     if (out && size > 0) out[0] = 0;
     return -1;
   }
+  reset_error();
   int len = static_cast<int>(std::strlen(r));
   if (!out || size <= 0) return len;
   int n = std::min(len, size - 1);
@@ -203,6 +207,7 @@ int mf_put_row(MemFile* mf, int row, const char* text) {
     std::memcpy(dst, text, len);
   }
   mf->used = std::max(mf->used, abs + 1);
+  reset_error();
   return 0;
 }
 

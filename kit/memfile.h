@@ -3,6 +3,8 @@
 // ('*'); its name is the whole header row, mark included, without a trailing
 // ",X" option.  Selecting a section makes its rows (after the header, up to
 // the next header) the view; row numbers of the calls below count in the view.
+// Scan, create, read, get row and put row set the kit error number: 0 when
+// they succeed, else the number their comment gives.
 #pragma once
 
 namespace kit {

@@ -166,6 +166,7 @@ Menu* menu_new(const MenuSpec& spec) {
   m->title = spec.title ? spec.title : "";
   m->help = spec.help ? spec.help : "";
   m->shadow = spec.shadow;
+  reset_error();
   return m;
 }
 

@@ -134,6 +134,7 @@ Window* window_new(const WindowSpec& spec) {
   w->in_cols = w->width - off;
   w->cells.assign(static_cast<std::size_t>(w->in_rows) * w->in_cols, blank(w));
   detail::window_created(w);
+  reset_error();
   return w;
 }
 

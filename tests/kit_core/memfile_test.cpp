@@ -62,6 +62,9 @@ TEST_F(MemFileTest, SectionsSelectByWholeNameAndFindByPrefix) {
   kit::reset_error();
   EXPECT_EQ(get(mf, 3), "<err>");
   EXPECT_EQ(kit::error(), kit::KE_NOT_FOUND);
+  // The error number is per call: the next read that works clears it.
+  EXPECT_EQ(get(mf, 2), "2 kaksi");
+  EXPECT_EQ(kit::error(), kit::KE_NONE);
   // A header with ",A" is found by its name; a prefix of a name finds nothing.
   ASSERT_EQ(kit::mf_select(mf, "*LAITE"), 0);
   EXPECT_EQ(get(mf, 0), "PRN kirjoitin");
