@@ -206,10 +206,19 @@ void enter(Form* f, Target t, Level lvl) {
 
 enum class Outcome { Stay, Moved, Ended };
 
+// The leave stopped after the cell's leave handler ran: the cell (or row) is
+// entered again. A row that a row handler refused keeps its changed state, so
+// that leaving it again runs the row handler again.
 Outcome reenter(Form* f, Field* reg, Target t, bool row_level) {
     f->next_action = AC_CONTINUE;
-    if (reg && t.item == reg->index) enter(f, t, row_level ? Level::Row : Level::Cell);
-    else enter(f, t, Level::Item);
+    if (reg && t.item == reg->index) {
+        int old_row = reg->cur_row;
+        char old_state = reg->row_changed[static_cast<size_t>(old_row)];
+        enter(f, t, row_level ? Level::Row : Level::Cell);
+        if (reg->cur_row == old_row) reg->row_changed[static_cast<size_t>(old_row)] = old_state;
+    } else {
+        enter(f, t, Level::Item);
+    }
     return Outcome::Moved;
 }
 
@@ -537,6 +546,7 @@ int form_process(Form* f, int start_item) {
     f->changed = false;
     f->last_key = 0;
     f->cur = -1;
+    for (auto& it : f->items) std::fill(it->row_changed.begin(), it->row_changed.end(), 0);
     int result = 0;
     bool ended = false;
     if (!f->status.empty()) status_set(f->status.c_str());
