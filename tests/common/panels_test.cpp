@@ -1,5 +1,6 @@
 // The question panels on the headless screen: layout, default button, Esc.
 #include "common/panels.h"
+#include "common/strings.h"
 #include "common/views.h"
 
 #include "kit/headless.h"
@@ -165,6 +166,29 @@ TEST_F(Panels, StatusRowOfTheCallerComesBack)
     key('k');
     kysy_KE('k', "a", "", "", "");
     EXPECT_STREQ(kit::status_text(), "oma tila");
+}
+
+TEST_F(Panels, MessageWaitShowsSeventyNineCharacters)
+{
+    std::string hundred;
+    for (int i = 0; i < 10; ++i)
+        hundred += "abcdefghi" + std::to_string(i);
+    std::string shown;
+    kit::test::at_wait([&] { shown = kit::test::row(24); });
+    key('x');
+    EXPECT_EQ(message_wait(hundred.c_str()), 'k');
+    EXPECT_EQ(shown, hundred.substr(0, 79) + " ");
+    EXPECT_FALSE(kit::error_is_shown());
+}
+
+TEST_F(Panels, BeepTimes)
+{
+    int before = kit::test::beeps();
+    beep_times(3);
+    EXPECT_EQ(kit::test::beeps(), before + 3);
+    beep_times(0);
+    beep_times(-2);
+    EXPECT_EQ(kit::test::beeps(), before + 3);
 }
 
 }  // namespace
