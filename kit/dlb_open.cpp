@@ -13,6 +13,11 @@ std::string g_error;
 
 const std::string& library_error() { return g_error; }
 
+namespace detail {
+// The loaders report their binding errors through the same text.
+void set_library_error(const std::string& text) { g_error = text; }
+}  // namespace detail
+
 Library* open_library(const char* path) {
     g_error.clear();
     std::string text;

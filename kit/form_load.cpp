@@ -12,20 +12,22 @@
 
 namespace kit {
 
+namespace detail {
+void set_library_error(const std::string& text);
+}
+
 namespace {
 
 struct BindError {
     std::string text;
 };
 
-std::string g_load_error;
-
 [[noreturn]] void bind_fail(const Library* lib, int line, const std::string& what) {
     throw BindError{lib->path + ":" + std::to_string(line) + ": " + what};
 }
 
 void report(const std::string& text, int err) {
-    g_load_error = text;
+    detail::set_library_error(text);
     set_error(err);
     if (started()) {
         console_print(text.c_str());
