@@ -88,15 +88,15 @@ int is_printer_name(const char* name)
 
 kit::Form* init_kysy_nimi_tdsto(char* name_buffer)
 {
-    kit::FormSpec spec;
-    spec.name = "kysy_nimi_tdsto";
-    spec.row = 10;
-    spec.col = 14;
-    spec.height = 7;
-    spec.width = 31;
-    spec.border = kit::Border::Single;
-    spec.shadow = true;
-    kit::Form* f = kit::form_new(spec);
+    kit::FormSpec panel;
+    panel.name = "kysy_nimi_tdsto";
+    panel.row = 10;
+    panel.col = 14;
+    panel.height = 7;
+    panel.width = 31;
+    panel.border = kit::Border::Single;
+    panel.shadow = true;
+    kit::Form* f = kit::form_new(panel);
     if (f == nullptr)
         return nullptr;
     kit::form_add_text(f, 1, 2, "Anna tulostiedoston nimi");
@@ -122,16 +122,16 @@ kit::Form* init_kysy_nimi_tdsto(char* name_buffer)
 
 kit::Menu* init_kysy_attr_tdsto()
 {
-    kit::MenuSpec spec;
-    spec.name = "kysy_attr_tdsto";
-    spec.kind = kit::MenuKind::Popup;
-    spec.row = 15;
-    spec.col = 23;
-    spec.width = 38;
-    spec.border = kit::Border::Single;
-    spec.title = "Tiedosto on jo olemassa, tahdotko:";
-    spec.shadow = true;
-    kit::Menu* m = kit::menu_new(spec);
+    kit::MenuSpec panel;
+    panel.name = "kysy_attr_tdsto";
+    panel.kind = kit::MenuKind::Popup;
+    panel.row = 15;
+    panel.col = 23;
+    panel.width = 38;
+    panel.border = kit::Border::Single;
+    panel.title = "Tiedosto on jo olemassa, tahdotko:";
+    panel.shadow = true;
+    kit::Menu* m = kit::menu_new(panel);
     if (m == nullptr)
         return nullptr;
     if (kit::menu_add_item(m, "Nimetä tiedoston uudellen", kysy_tdsto_uusi) < 0 ||

@@ -21,7 +21,7 @@ struct button {
     unsigned char letter;   // first letter of the label, upper case
 };
 
-struct panel_spec {
+struct panel_layout {
     const char* name;       // "kysy_KE" / "kysy_KEP"
     int row, col, height, width;
     int text_rows, text_width, field_width;
@@ -36,7 +36,7 @@ const button ke_buttons[] = {
     {" KYLLÄ ", 6, 9, 'k', 'K'},
     {" EI ", 6, 26, 'e', 'E'},
 };
-const panel_spec ke_spec = {
+const panel_layout ke_layout = {
     "kysy_KE", 8, 13, 12, 44, 4, 41, 40, 1, 1, ke_buttons, 2,
     "Valitse [Kyllä] tai [Ei] etukirjaimella,", 8, 1,
     "hiirellä tai nuolinäppäimillä  <-- , -->", 9, 1,
@@ -47,7 +47,7 @@ const button kep_buttons[] = {
     {" EI ", 2, 22, 'e', 'E'},
     {" PERUUTA ", 2, 30, 'c', 'P'},
 };
-const panel_spec kep_spec = {
+const panel_layout kep_layout = {
     "kysy_KEP", 12, 9, 8, 52, 1, 51, 50, 0, 0, kep_buttons, 3,
     "Valitse etukirjaimella, hiirellä tai", 4, 7,
     "nuolinäppäimillä  <-- , -->", 5, 10,
@@ -56,7 +56,7 @@ const panel_spec kep_spec = {
 constexpr char NO_ANSWER = '?';
 
 // Builds the panel window with its texts; nullptr when the kit cannot.
-kit::Window* build_panel(const panel_spec& p, char texts[][52])
+kit::Window* build_panel(const panel_layout& p, char texts[][52])
 {
     kit::reset_error();
     kit::Window* w = kit::window_new(p.row, p.col, p.height, p.width, -1, kit::Border::Single,
@@ -73,7 +73,7 @@ kit::Window* build_panel(const panel_spec& p, char texts[][52])
     return w;
 }
 
-void draw_buttons(kit::Window* w, const panel_spec& p, int active)
+void draw_buttons(kit::Window* w, const panel_layout& p, int active)
 {
     for (int i = 0; i < p.button_count; ++i) {
         const button& b = p.buttons[i];
@@ -101,7 +101,7 @@ void draw_buttons(kit::Window* w, const panel_spec& p, int active)
 
 // One run of the panel: the answer of the button chosen, or NO_ANSWER when
 // the run ended with Esc (*quit set) or F10 without a button.
-char run_panel(kit::Window* w, const panel_spec& p, int start, bool* quit)
+char run_panel(kit::Window* w, const panel_layout& p, int start, bool* quit)
 {
     *quit = false;
     int active = start;
@@ -140,7 +140,7 @@ char run_panel(kit::Window* w, const panel_spec& p, int start, bool* quit)
     }
 }
 
-int start_button(const panel_spec& p, char default_answer)
+int start_button(const panel_layout& p, char default_answer)
 {
     (void)p;
     return default_answer == 'k' ? 0 : 1;
@@ -170,7 +170,7 @@ char kysy_KE(char default_answer, const char* line1, const char* line2, const ch
         if (texts[i][0] == '/')
             center_text(texts[i] + 1, texts[i], 41);
     }
-    window_ptr w(build_panel(ke_spec, texts));
+    window_ptr w(build_panel(ke_layout, texts));
     if (!w)
         build_failed("kysy_KE", line1 ? line1 : "");
     status_guard status;
@@ -178,7 +178,7 @@ char kysy_KE(char default_answer, const char* line1, const char* line2, const ch
     char answer = NO_ANSWER;
     while (answer == NO_ANSWER) {
         bool quit = false;
-        answer = run_panel(w.get(), ke_spec, start_button(ke_spec, default_answer), &quit);
+        answer = run_panel(w.get(), ke_layout, start_button(ke_layout, default_answer), &quit);
     }
     return answer;
 }
@@ -189,13 +189,13 @@ char kysy_KEP(char default_answer, const char* text)
     copy_max(texts[0], (text && *text) ? text : "/Talletetaanko tiedot?", 50);
     if (texts[0][0] == '/')
         center_text(texts[0] + 1, texts[0], 51);
-    window_ptr w(build_panel(kep_spec, texts));
+    window_ptr w(build_panel(kep_layout, texts));
     if (!w)
         build_failed("kysy_KEP", text ? text : "");
     status_guard status;
     kit::window_show(w.get());
     bool quit = false;
-    char answer = run_panel(w.get(), kep_spec, start_button(kep_spec, default_answer), &quit);
+    char answer = run_panel(w.get(), kep_layout, start_button(kep_layout, default_answer), &quit);
     if (quit)
         answer = 'c';
     return answer;
