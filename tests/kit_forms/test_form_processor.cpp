@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "forms_fixture.h"
+#include "kit/form_impl.h"
 #include "kit/memfile.h"
 
 namespace {
@@ -568,6 +569,66 @@ TEST_F(FormTest, DataBlockAndRowsSetAtRunTime) {
     EXPECT_STREQ(other[0].code, "n");
     EXPECT_STREQ(other[0].hidden, "tag");  // data after the columns is carried
     kit::form_free(x.f);
+}
+
+TEST_F(Choices, F1ShowsTheItemsHelpElseTheFormsElseTheGeneralSection) {
+    kit::MemFile* help = kit::mf_create(10, 40);
+    const char* rows[] = {"*OTTO", "Kassasta otto ohje", "*DATA HELP", "Yleinen kenttäohje", "*KOODI", "Koodin ohje"};
+    int i = 0;
+    for (const char* r : rows) kit::mf_put_row(help, i++, r);
+    kit::MemFile* old = kit::help_set_file(help);
+    Built x;
+    build(x, false);
+    std::vector<std::string> seen;
+    auto look = [&] {
+        seen.push_back(kit::test::find("Koodin ohje") ? "koodi"
+                       : kit::test::find("Kassasta otto ohje") ? "otto"
+                       : kit::test::find("Yleinen kentt\x84ohje") ? "data" : "none");
+    };
+    x.a->help = "*KOODI";
+    kit::test::key(kit::K_F1);
+    kit::test::at_wait(look);
+    kit::test::keys({kit::K_ESC, kit::K_TAB, kit::K_TAB, kit::K_TAB, kit::K_TAB, kit::K_TAB, kit::K_TAB,
+                     kit::K_TAB, kit::K_F1});  // to b, which has no key of its own
+    kit::test::at_wait(look);
+    kit::test::keys({kit::K_ESC, kit::K_ESC});
+    kit::form_run(x.f);
+    kit::Form* g = kit::form_new({.name = "g", .row = 1, .col = 1, .height = 5, .width = 30, .help = "*OTTO"});
+    char buf[4] = {};
+    kit::FieldSpec fs;
+    fs.name = "v";
+    fs.data = buf;
+    fs.size = sizeof buf;
+    kit::form_add_field(g, fs);
+    kit::test::key(kit::K_F1);
+    kit::test::at_wait(look);
+    kit::test::keys({kit::K_ESC, kit::K_ESC});
+    kit::form_run(g);
+    EXPECT_EQ(joined(seen), "koodi data otto");
+    kit::form_free(g);
+    kit::form_free(x.f);
+    kit::help_set_file(old);
+    kit::mf_free(help);
+}
+
+TEST_F(FormTest, VerifyOptionsAskBeforeEnding) {
+    char buf[4] = {};
+    kit::Form* f = kit::form_new({.name = "v", .row = 1, .col = 1, .height = 5, .width = 30,
+                                  .options = kit::FORM_VERIFY_EXIT | kit::FORM_VERIFY_QUIT});
+    kit::FieldSpec fs;
+    fs.name = "v";
+    fs.data = buf;
+    fs.size = sizeof buf;
+    kit::form_add_field(f, fs);
+    std::string asked;
+    kit::test::key(kit::K_F10);
+    kit::test::at_wait([&] { asked = kit::error_text(); });
+    kit::test::keys({'e', kit::K_ESC, 'E', kit::K_F10, 'K'});
+    EXPECT_EQ(kit::form_run(f), kit::AC_EXIT);
+    EXPECT_EQ(asked, kit::general_text(kit::TXT_VERIFY_EXIT));
+    kit::test::keys({kit::K_ESC, 'k'});
+    EXPECT_EQ(kit::form_run(f), kit::AC_QUIT);
+    kit::form_free(f);
 }
 
 }  // namespace
