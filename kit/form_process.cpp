@@ -213,9 +213,10 @@ Outcome reenter(Form* f, Field* reg, Target t, bool row_level) {
     f->next_action = AC_CONTINUE;
     if (reg && t.item == reg->index) {
         int old_row = reg->cur_row;
-        char old_state = reg->row_changed[static_cast<size_t>(old_row)];
+        bool valid = old_row < reg->capacity;
+        char old_state = valid ? reg->row_changed[static_cast<size_t>(old_row)] : 0;
         enter(f, t, row_level ? Level::Row : Level::Cell);
-        if (reg->cur_row == old_row) reg->row_changed[static_cast<size_t>(old_row)] = old_state;
+        if (valid && reg->cur_row == old_row) reg->row_changed[static_cast<size_t>(old_row)] = old_state;
     } else {
         enter(f, t, Level::Item);
     }
@@ -260,7 +261,7 @@ Outcome leave(Form* f, Target dest, int action, int* result) {
         cell->last_changed = changed;
         if (changed) {
             f->changed = true;
-            if (reg) reg->row_changed[static_cast<size_t>(cur_row)] = 1;
+            if (reg && cur_row < reg->capacity) reg->row_changed[static_cast<size_t>(cur_row)] = 1;
         }
         f->snap = f->edit;
         if (f->pending.set) dest = pending_target(f);
@@ -273,7 +274,7 @@ Outcome leave(Form* f, Target dest, int action, int* result) {
 
     if (reg && leaves_row()) {  // 5. row leave
         bool er_ran = false;
-        if (reg->row_changed[static_cast<size_t>(cur_row)] && reg->er) {
+        if (cur_row < reg->capacity && reg->row_changed[static_cast<size_t>(cur_row)] && reg->er) {
             reg->er(f);
             er_ran = true;
         }
@@ -356,13 +357,13 @@ void edit_key(Form* f, Field* c, int key) {
     case K_SHIFT_F3: e = f->snap; f->epos = pos_is_input(c, 0) ? 0 : next_input(0, +1); f->fresh = true; return;
     case K_BKSP: {
         f->fresh = false;
-        int p = f->epos >= w ? w : f->epos;
-        int q = next_input(p, -1);
-        if (q == p && !(p == w && pos_is_input(c, w - 1))) {
-            if (p == 0 || !pos_is_input(c, p - 1)) return;
-        }
-        if (p == w && pos_is_input(c, w - 1)) q = w - 1;
-        if (q >= p) return;
+        int q = -1;
+        for (int i = std::min(f->epos, w) - 1; i >= 0; --i)
+            if (pos_is_input(c, i)) {
+                q = i;
+                break;
+            }
+        if (q < 0) return;
         if (fixed) {
             e[static_cast<size_t>(q)] = ' ';
         } else {

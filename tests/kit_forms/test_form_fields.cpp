@@ -1,6 +1,7 @@
 // Typed keys against fields of each type and picture: accepted or refused
 // with the kit's validation text, and what the buffer holds afterwards.
 #include <cstring>
+#include <vector>
 
 #include "forms_fixture.h"
 
@@ -168,6 +169,41 @@ TEST_F(FormTest, KeyRefusalsShowTheirTexts) {
     EXPECT_EQ(kit::form_run(f), kit::AC_EXIT);
     EXPECT_STREQ(b.text, "uusi");
     kit::form_free(f);
+}
+
+TEST_F(FormTest, EditingKeys) {
+    struct Case {
+        const char* label;
+        const char* pic;
+        std::vector<int> keys;
+        const char* stored;
+    } cases[] = {
+        {"overtype after a cursor key", nullptr, {kit::K_RIGHT, kit::K_LEFT, 'X'}, "Xbcde"},
+        {"backspace at the end", nullptr, {kit::K_END, kit::K_BKSP, kit::K_BKSP}, "abc"},
+        {"delete in the middle", nullptr, {kit::K_RIGHT, kit::K_DEL}, "acde"},
+        {"insert", nullptr, {kit::K_RIGHT, kit::K_INS, 'Z'}, "aZbcde"},
+        {"home after end", nullptr, {kit::K_END, kit::K_HOME, 'q'}, "qbcde"},
+        {"first key replaces", nullptr, {'u', 'v'}, "uv"},
+        {"backspace over a literal", "99-99", {'1', '2', '3', kit::K_BKSP, kit::K_BKSP}, "1 -"},
+        {"shift-F3 restores", nullptr, {'z', kit::K_SHIFT_F3}, "abcde"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        char buf[11] = "abcde";
+        kit::Form* f = kit::form_new({.name = "e", .row = 1, .col = 1, .height = 5, .width = 30});
+        kit::FieldSpec s;
+        s.name = "t";
+        s.data = buf;
+        s.size = sizeof buf;
+        s.pic = c.pic;
+        if (c.pic) std::strcpy(buf, "");
+        kit::form_add_field(f, s);
+        for (int k : c.keys) kit::test::key(k);
+        kit::test::key(kit::K_F10);
+        EXPECT_EQ(kit::form_run(f), kit::AC_EXIT);
+        EXPECT_STREQ(buf, c.stored);
+        kit::form_free(f);
+    }
 }
 
 TEST_F(FormTest, ShownTextFollowsPictureAndNationalSettings) {
