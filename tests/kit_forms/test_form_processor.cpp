@@ -631,4 +631,36 @@ TEST_F(FormTest, VerifyOptionsAskBeforeEnding) {
     kit::form_free(f);
 }
 
+int VAL_date_msg(char* text, kit::Field*, kit::Form*) {
+    if (text[0] == '9') return 1;
+    kit::error_show("Kassapäivä ei löydy ", true, false);
+    return 0;
+}
+
+// A validator's message stays while the user corrects the field and goes
+// with the next move.
+TEST_F(FormTest, HandlerMessageStaysWhileEditingAndGoesOnMove) {
+    Built x;
+    build(x, false);
+    kit::item_set_validator(x.a, VAL_date_msg);
+    std::vector<std::string> seen;
+    auto look = [&] { seen.push_back(kit::error_text()); };
+    kit::test::type("1");
+    kit::test::key(kit::K_TAB);
+    kit::test::at_wait(look);
+    kit::test::key(kit::K_BKSP);
+    kit::test::type("9");
+    kit::test::at_wait(look);
+    kit::test::key(kit::K_TAB);
+    kit::test::at_wait(look);
+    kit::test::key(kit::K_ESC);
+    kit::form_run(x.f);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "Kassapäivä ei löydy");
+    EXPECT_EQ(seen[1], "Kassapäivä ei löydy");
+    EXPECT_EQ(seen[2], "");
+    EXPECT_STREQ(x.d.a, "9");
+    kit::form_free(x.f);
+}
+
 }  // namespace
