@@ -143,6 +143,17 @@ TEST_F(ProductAccess, FailedWritesAskTheStatusQuestion) {
     EXPECT_TRUE(question_shows(shown()[0], "-6 invalid db_address", "dd_recwrite: crset(tuote_rec)"));
     EXPECT_EQ(count(), 1);
     EXPECT_FALSE(engine::tx_active());
+
+    // A create that fails otherwise than on a key: the address is not taken
+    // from whatever record happens to be current.
+    engine::close();
+    shown().clear();
+    tuote_dba = b;
+    expect_question();
+    EXPECT_EQ(dd_recwrite(0), engine::E_NOT_OPEN);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(question_shows(shown()[0], "-1 database not opened", "dd_recwrite: fillnew(tuote_rec)"));
+    EXPECT_EQ(tuote_dba, b);
 }
 
 TEST_F(ProductAccess, CrsetPlacesTheKeyCursorOnThatVeryRecord) {
