@@ -232,6 +232,15 @@ Outcome leave(Form* f, Target dest, int action, int* result) {
     f->next_action = action;
     f->pending = Pending{};
     bool quitting = action == AC_QUIT;
+    bool ending = action == AC_EXIT || action == AC_QUIT;
+    // A leave handler may end the form during a move by setting its next
+    // action; the rest of the leave then runs as for that action.
+    auto adopt_ending = [&]() {
+        if (ending || (f->next_action != AC_EXIT && f->next_action != AC_QUIT)) return;
+        action = f->next_action;
+        ending = true;
+        quitting = action == AC_QUIT;
+    };
 
     if (cell) {
         void* p = cell_ptr(cell, cur_row);
@@ -255,8 +264,10 @@ Outcome leave(Form* f, Target dest, int action, int* result) {
                 return Outcome::Stay;
             }
             if (f->pending.set) dest = pending_target(f);
+            adopt_ending();
         }
         if (cell->ef) cell->ef(f);  // 4. leave handler, also while quitting
+        adopt_ending();
         bool changed = f->edit != f->snap;
         cell->last_changed = changed;
         if (changed) {
@@ -268,7 +279,6 @@ Outcome leave(Form* f, Target dest, int action, int* result) {
         if (f->next_action == AC_SAMEITEM) return reenter(f, reg, Target{f->cur, cur_row, reg ? reg->cur_col : -1}, false);
     }
 
-    bool ending = action == AC_EXIT || action == AC_QUIT;
     auto leaves_region = [&]() { return ending || dest.item != f->cur; };
     auto leaves_row = [&]() { return leaves_region() || (dest.row >= 0 && dest.row != cur_row); };
 
@@ -277,6 +287,7 @@ Outcome leave(Form* f, Target dest, int action, int* result) {
         if (cur_row < reg->capacity && reg->row_changed[static_cast<size_t>(cur_row)] && reg->er) {
             reg->er(f);
             er_ran = true;
+            adopt_ending();
         }
         if (f->next_action == AC_SAMEITEM) {
             Target t{f->cur, cur_row, reg->cur_col};
@@ -294,8 +305,10 @@ Outcome leave(Form* f, Target dest, int action, int* result) {
             if (t.item != f->cur) t = Target{f->cur, -1, -1};
             return reenter(f, reg, t, true);
         }
+        adopt_ending();
         if (reg->ef) reg->ef(f);
         if (f->pending.set) dest = pending_target(f);
+        adopt_ending();
     }
     if (ending) {  // 7. the form ends
         if (action == AC_EXIT && f->val) {

@@ -201,6 +201,41 @@ TEST_F(FormTest, GotoFromLeaveHandlerReplacesTarget) {
     kit::form_free(x.f);
 }
 
+// A leave handler that sets the next action ends the form during a move: the
+// rest of the leave runs as for that action (region handlers, form VAL_/EF_).
+int EF_a_exit(kit::Form* f) {
+    trace.push_back("EF_a");
+    kit::form_set_next_action(f, kit::AC_EXIT);
+    return 1;
+}
+int EF_c0_quit(kit::Form* f) {
+    trace.push_back("EF_c0");
+    kit::form_set_next_action(f, kit::AC_QUIT);
+    return 1;
+}
+
+TEST_F(FormTest, LeaveHandlerEndsTheFormDuringAMove) {
+    {
+        Built x;
+        build(x);
+        kit::item_set_hook(x.a, kit::HookSlot::EF, EF_a_exit);
+        kit::test::key(kit::K_TAB);
+        EXPECT_EQ(kit::form_run(x.f), kit::AC_EXIT);
+        EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a VAL_f EF_f");
+        kit::form_free(x.f);
+    }
+    trace.clear();
+    {
+        Built x;
+        build(x);
+        kit::item_set_hook(x.c0, kit::HookSlot::EF, EF_c0_quit);
+        kit::test::keys({kit::K_TAB, 'z', kit::K_TAB});  // a -> code, then code -> amount in the row
+        EXPECT_EQ(kit::form_run(x.f), kit::AC_QUIT);
+        EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ER_r ES_r:9 EF_r EF_f");
+        kit::form_free(x.f);
+    }
+}
+
 // A key handler that writes the cell and moves the region cursor: the move
 // happens after the handler returns, and the written cell is validated as if
 // typed (the till's pick list does this).
