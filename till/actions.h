@@ -1,0 +1,35 @@
+// The till's menu actions and the functions of other modules that the
+// start-up, the menu bar and the sale call. Those not yet in use stand in
+// files of their own (stub_*.cpp) that show a short notice.
+#pragma once
+#include <cstdint>
+
+namespace kit {
+struct Menu;
+}
+
+// Menu bar actions; every one but bc00_quit returns 1.
+int bc00_sale(kit::Menu* menu);       // "MYYNTI"
+int bc00_reprint(kit::Menu* menu);    // "UUSIKUITTI"
+int bc00_suoritus(kit::Menu* menu);   // "SUORITUS"
+int bc00_void(kit::Menu* menu);       // "MITÄTÖI"
+int bc00_otto(kit::Menu* menu);       // "OTTO"
+int bc00_archive(kit::Menu* menu);    // "ARKISTOINTI"
+int bc00_notices(kit::Menu* menu);    // "TIEDOITUS"
+[[noreturn]] int bc00_quit(kit::Menu* menu);  // "Q=POIS"
+
+// The cash-day dialog: mode 1 opens a day, any other mode closes the open
+// one. Mode 1: 0 when no day was opened.
+int16_t run_cash_day_dialog(int16_t mode);
+
+// The alignment page of pre-printed invoice forms, offered once at start-up.
+// Result 1.
+int offer_alignment_test();
+
+// Stores, after acceptance, the sale that the sales form holds (reminders,
+// transaction, posting, day record, documents). Result 1.
+int store_accepted_sale();
+
+// Shows "<what> ei ole vielä käytössä tässä versiossa." on the message line
+// and waits for a key. Result 1.
+int show_not_in_use(const char* what);

@@ -1,0 +1,92 @@
+#include "till/menubar.h"
+
+#include "common/panels.h"
+#include "engine/db.h"
+#include "kit/kit.h"
+#include "kit/menu.h"
+#include "till/actions.h"
+#include "till/sales_form.h"
+#include "till/startup.h"
+#include "till/tq1db_access.h"
+
+kit::Menu* transaction_menu = nullptr;
+
+namespace {
+
+struct bar_item {
+    int column;
+    const char* label;
+    const char* desc;
+    const char* help;
+    kit::MenuAction action;
+    int mark_pos;  // -1: the kit's default mark
+};
+
+const bar_item bar_items[] = {
+    {1, "MYYNTI", "Tuotteiden myynti", "*MYYNTI", bc00_sale, -1},
+    {8, "UUSIKUITTI", "Kaksoiskuitin tulostus", "*UUSIKUITTI", bc00_reprint, -1},
+    {19, "SUORITUS", "Velan suorittaminen kassaan", "*SUORITUS", bc00_suoritus, -1},
+    {28, "MITÄTÖI", "Kassatapahtuman mitätöinti", "*MITATOI", bc00_void, 1},
+    {36, "OTTO", "Rahan otto kassasta sekä palautus kassaan", "*OTTO", bc00_otto, -1},
+    {41, "ARKISTOINTI", "Arkistointitositteen kirjoitus", "*ARKISTOINTI", bc00_archive, 1},
+    {53, "TIEDOITUS", "Tiedoituksia", "*TIEDOITUS", bc00_notices, -1},
+    {63, "Q=POIS", "Paluu käyttöjärjestelmään", "*POIS", bc00_quit, -1},
+};
+
+constexpr unsigned MENU_OPTION_0X200 = 0x200;
+constexpr int MARK_ATTR = 14;
+
+}  // namespace
+
+kit::Menu* build_transaction_menu()
+{
+    if (transaction_menu != nullptr)
+        kit::menu_free(transaction_menu);
+    kit::MenuSpec spec;
+    spec.name = "tq1_bar";
+    spec.kind = kit::MenuKind::Bar;
+    spec.row = 0;
+    spec.col = 0;
+    spec.width = 80;
+    spec.attr = 1;
+    spec.border = kit::Border::None;
+    spec.help = "*VALIKKO";
+    transaction_menu = kit::menu_new(spec);
+    if (transaction_menu == nullptr)
+        return nullptr;
+    kit::menu_clear_options(transaction_menu, MENU_OPTION_0X200);
+    for (const bar_item& b : bar_items) {
+        kit::MenuItemSpec it;
+        it.label = b.label;
+        it.desc = b.desc;
+        it.help = b.help;
+        it.action = b.action;
+        it.column = b.column;
+        it.mark_pos = b.mark_pos;
+        it.mark_attr = b.mark_pos >= 0 ? MARK_ATTR : -1;
+        kit::menu_add_item(transaction_menu, it);
+    }
+    return transaction_menu;
+}
+
+int bc00_quit(kit::Menu*)
+{
+    kit::clear_screen();
+    if (current_day_address != 0) {
+        char answer = kysy_KE('e', "/Suljetaanko kassapäivä?", "", "/(Suljettua kassapäivää ei voi",
+                              "/enää avata uudelleen.)");
+        bool closed = false;
+        if (answer == 'k') {
+            kit::clear_screen();
+            run_cash_day_dialog(0);
+            // Closed only when no day is open any more.
+            closed = engine::findfm(tq1db::SYS_PVM_2, tq1db::DB_KASSA) != engine::DONE;
+        }
+        kit::console_print(closed ? "\n\n\nKassapäivä suljettiin...\n" : "\n\n\nKassapäivä jäi avoimeksi...\n");
+    }
+    close_databases();
+    write_start_log("s");
+    release_tq10_fm();
+    release_startup_files();
+    kit::terminate(0);
+}

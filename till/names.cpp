@@ -1,0 +1,44 @@
+#include "till/names.h"
+
+#include "common/choice.h"
+#include "till/payment_rows.h"
+#include "till/sale_lines.h"
+#include "till/sales_form.h"
+#include "till/totals.h"
+
+using kit::hook;
+using kit::validator;
+
+// Sorted by name (byte order).
+const kit::NameEntry tq1_names[] = {
+    {"BF_mtapa", hook(BF_mtapa)},
+    {"BF_mtapamk", hook(BF_mtapamk)},
+    {"BF_myynti_sr", hook(BF_myynti_sr)},
+    {"BF_saatumk", hook(BF_saatumk)},
+    {"BF_tq10_fm", hook(BF_tq10_fm)},
+    {"BF_tuotekoodi", hook(BF_tuotekoodi)},
+    {"BS_mtapa_sr", hook(BS_mtapa_sr)},
+    {"EF_ahinta", hook(EF_ahinta)},
+    {"EF_kassa_koodi", hook(EF_kassa_koodi)},
+    {"EF_kpl", hook(EF_kpl)},
+    {"EF_mtapa", hook(EF_mtapa)},
+    {"EF_mtapamk", hook(EF_mtapamk)},
+    {"EF_myyja_koodi", hook(EF_myyja_koodi)},
+    {"EF_myynti_sr", hook(EF_myynti_sr)},
+    {"EF_saatumk", hook(EF_saatumk)},
+    {"EF_tq10_fm", hook(EF_tq10_fm)},
+    {"EF_tuotekoodi", hook(EF_tuotekoodi)},
+    {"EF_yhteishinta", hook(EF_yhteishinta)},
+    {"ER_mtapa_sr", hook(ER_mtapa_sr)},
+    {"ER_myynti_sr", hook(ER_myynti_sr)},
+    {"ES_mtapa_sr", hook(ES_mtapa_sr)},
+    {"VAL_ahinta", validator(VAL_ahinta)},
+    {"VAL_clist", validator(VAL_clist)},
+    {"VAL_kpl", validator(VAL_kpl)},
+    {"VAL_mtapamk", validator(VAL_mtapamk)},
+    {"VAL_saatumk", validator(VAL_saatumk)},
+    {"VAL_tq10_fm", validator(VAL_tq10_fm)},
+    {"VAL_tuotekoodi", validator(VAL_tuotekoodi)},
+    {"VAL_yhteishinta", validator(VAL_yhteishinta)},
+    {nullptr, {}},
+};

@@ -1,0 +1,92 @@
+#include "till/tq1_app.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/views.h"
+#include "kit/backend.h"
+#include "kit/kit.h"
+#include "kit/menu.h"
+#include "till/actions.h"
+#include "till/menubar.h"
+#include "till/options.h"
+#include "till/sales_form.h"
+#include "till/startup.h"
+#include "till/tq1db_access.h"
+
+const char* const TQ1_VERSION = "3.15 (327)";
+
+namespace {
+
+const char banner[] =
+    "\n"
+    "  ╔══════════════════════════════════════╗\n"
+    "  ║   TQ  kassajärjestelmä  -  KASSA     ║\n"
+    "  ╚══════════════════════════════════════╝\n";
+
+// Bytes the program could still allocate, as the 16-bit count the line has
+// room for.
+unsigned free_memory_16()
+{
+    unsigned long kb = 0;
+    if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, f) != nullptr)
+            if (std::sscanf(line, "MemAvailable: %lu kB", &kb) == 1)
+                break;
+        std::fclose(f);
+    }
+    unsigned long bytes = kb > 64 ? 65535ul : kb * 1024ul;
+    return bytes > 65535ul ? 65535u : static_cast<unsigned>(bytes);
+}
+
+void print_display_type()
+{
+    switch (kit::video_mode()) {
+    case 2: kit::console_print("B&W80 näyttötyyppi havaittu \n"); break;
+    case 3: kit::console_print("Color80 näyttötyyppi havaittu \n"); break;
+    case 7: kit::console_print("Monochrome näyttötyyppi havaittu \n"); break;
+    default: break;
+    }
+}
+
+// The state of an earlier run in the same process (tests) is not carried over.
+void reset_state()
+{
+    std::memset(&day_buffer, 0, sizeof day_buffer);
+    current_day_address = 0;
+    current_sale_address = 0;
+    operation_mode = 0;
+}
+
+}  // namespace
+
+int tq1_main(int argc, char** argv)
+{
+    reset_state();
+    if (kit::start(set_type_alignment) != 0)
+        return 1;
+    views_init();
+    kit::clear_screen();
+    kit::console_print(banner);
+    kit::console_printf("\nTQ1 ver. %s\n", TQ1_VERSION);
+    kit::delay(250);
+    read_option_string(argc > 1 ? argv[1] : nullptr);
+    till_startup();
+    kit::console_printf("\n%s\n", shop_texts.shop_name);
+    build_transaction_menu();
+    if (init_tq10_fm() == 0)
+        till_exit(1);
+    offer_alignment_test();
+    // A test grid has neither memory nor a display type to tell.
+    bool headless = kit::backend() != nullptr && kit::backend()->headless();
+    if (!headless) {
+        kit::console_printf("Keskusmuistia jäljellä %u tavua\n", free_memory_16());
+        print_display_type();
+    }
+    kit::delay(100);
+    clear_tq10_fm(tq10_fm, &sale_form);
+    kit::clear_screen();
+    kit::menu_run(transaction_menu, 0);
+    bc00_quit(nullptr);
+}
