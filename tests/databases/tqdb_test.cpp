@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -65,8 +66,8 @@ protected:
     void TearDown() override {
         engine::close();
         ::unsetenv("DBFPATH");
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     std::string file(const char* name, const std::string& text) {
         std::string path = dir_ + "/" + name;
