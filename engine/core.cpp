@@ -90,11 +90,16 @@ int exec(const char* sql) { return sqlite3_exec(eng().conn, sql, nullptr, nullpt
 
 void close_all() {
   Engine& e = eng();
-  for (auto& d : e.dbs)
+  e.live.clear();
+  for (auto& d : e.dbs) {
     for (auto*& s : d->st) {
       if (s) sqlite3_finalize(s);
       s = nullptr;
     }
+    for (auto& sc : d->setcur)
+      if (sc.walk) sqlite3_finalize(sc.walk);
+    d->setcur.clear();
+  }
   for (sqlite3_stmt** s : {&e.sp_begin, &e.sp_release, &e.sp_rollback}) {
     if (*s) sqlite3_finalize(*s);
     *s = nullptr;
@@ -138,6 +143,15 @@ int read_meta(const std::string& schema, const char* key, std::string* out) {
 Engine& eng() {
   static Engine e;
   return e;
+}
+
+void stop_walks() {
+  Engine& e = eng();
+  for (SetCursor* sc : e.live) {
+    if (sc->walk) sqlite3_reset(sc->walk);
+    sc->live = false;
+  }
+  e.live.clear();
 }
 
 int16_t result(int16_t status) {
@@ -230,6 +244,7 @@ void after_rollback() {
 }
 
 Writer::Writer() {
+  stop_walks();
   Engine& e = eng();
   if (!e.sp_begin) {
     sqlite3_prepare_v3(e.conn, "SAVEPOINT nw_call", -1, SQLITE_PREPARE_PERSISTENT, &e.sp_begin, nullptr);
@@ -413,6 +428,7 @@ int16_t open(const char* names, const char* mode) {
     if (di->fingerprint != fp)
       return open_fail(E_DICTIONARY, d->path + " was made with another dictionary of " + dict_name);
     d->dict = di;
+    d->setcur.resize(di->set_index.size());
   }
   e.selected = 0;
   return result(DONE);
@@ -420,6 +436,7 @@ int16_t open(const char* names, const char* mode) {
 
 int16_t close() {
   Engine& e = eng();
+  stop_walks();
   if (e.conn && e.tx) exec("ROLLBACK");
   close_all();
   return result(DONE);
@@ -453,6 +470,7 @@ int16_t tx_begin(const char* name) {
   Engine& e = eng();
   if (e.dbs.empty()) return fail(E_NOT_OPEN, "no database open");
   if (e.tx) return fail(E_TX_ACTIVE, "transaction " + e.tx_name + " is open");
+  stop_walks();
   int rc = exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return sqlite_fail(rc, "begin");
   e.tx = true;
@@ -465,6 +483,7 @@ int16_t tx_end(bool* committed) {
   Engine& e = eng();
   if (committed) *committed = false;
   if (!e.tx) return fail(E_TX_NONE, "end without a transaction");
+  stop_walks();
   if (e.tx_failed) {
     exec("ROLLBACK");
     e.tx = false;
@@ -489,6 +508,7 @@ int16_t tx_end(bool* committed) {
 int16_t tx_abort() {
   Engine& e = eng();
   if (!e.tx) return fail(E_TX_NONE, "abort without a transaction");
+  stop_walks();
   exec("ROLLBACK");
   e.tx = false;
   e.tx_failed = false;

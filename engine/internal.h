@@ -54,13 +54,17 @@ struct DictInfo {
   std::unordered_map<std::string, const RecordInfo*> record_by_name;
   std::unordered_map<std::string, const SetInfo*> set_by_name;
 
+  // Direct tables by record index (type - 10000) and set index (number - 20000).
+  std::vector<const RecordInfo*> rec_index;
+  std::vector<const SetInfo*> set_index;
+
   const RecordInfo* record(int32_t type) const {
-    auto it = records.find(type);
-    return it == records.end() ? nullptr : it->second.get();
+    uint32_t i = static_cast<uint32_t>(type - 10000);
+    return i < rec_index.size() ? rec_index[i] : nullptr;
   }
   const SetInfo* set(int32_t number) const {
-    auto it = sets.find(number);
-    return it == sets.end() ? nullptr : it->second.get();
+    uint32_t i = static_cast<uint32_t>(number - 20000);
+    return i < set_index.size() ? set_index[i] : nullptr;
   }
   const KeyInfo* key(int32_t number) const {
     auto it = keys.find(number);
@@ -97,6 +101,10 @@ struct SetCursor {
   DbAddr member = 0;  // 0: none
   bool has_pos = false;
   std::string ord;
+  // A walk of this set keeps its statement stepping (live) while nothing
+  // changes, so that the next member costs one step instead of a seek.
+  sqlite3_stmt* walk = nullptr;
+  bool live = false;
 };
 
 struct Db {
@@ -109,7 +117,7 @@ struct Db {
   int32_t cur_type = 0;
   std::vector<uint8_t> image;  // the current record as stored
   std::unordered_map<int32_t, KeyCursor> keycur;
-  std::unordered_map<int32_t, SetCursor> setcur;
+  std::vector<SetCursor> setcur;  // by set index (number - 20000); never resized while open
   sqlite3_stmt* st[STMT_COUNT] = {};
 };
 
@@ -123,7 +131,11 @@ struct Engine {
   sqlite3_stmt* sp_begin = nullptr;
   sqlite3_stmt* sp_release = nullptr;
   sqlite3_stmt* sp_rollback = nullptr;
+  std::vector<SetCursor*> live;  // set walks with a stepping statement
 };
+
+// Resets every live set walk: before any write and transaction change.
+void stop_walks();
 
 Engine& eng();
 

@@ -180,7 +180,7 @@ void forget_record(Db& db, DbAddr dba) {
     db.cur = 0;
     db.cur_type = 0;
   }
-  for (auto& [n, sc] : db.setcur) {
+  for (auto& sc : db.setcur) {
     if (sc.has_owner && sc.owner == dba) {
       sc.has_owner = false;
       sc.owner = 0;
@@ -445,11 +445,14 @@ int16_t initfile(int16_t file, int dbn) {
       db->cur_type = 0;
     }
     const RecordInfo* r = db->dict->record(t);
-    for (const SetInfo* s : r->owns) db->setcur.erase(s->def->number);
-    for (const SetInfo* s : r->member_of) {
-      auto sc = db->setcur.find(s->def->number);
-      if (sc != db->setcur.end()) sc->second.member = 0;
+    for (const SetInfo* s : r->owns) {
+      SetCursor& sc = db->setcur[static_cast<size_t>(s->def->number - 20000)];
+      sc.has_owner = false;
+      sc.owner = 0;
+      sc.member = 0;
+      sc.has_pos = false;
     }
+    for (const SetInfo* s : r->member_of) db->setcur[static_cast<size_t>(s->def->number - 20000)].member = 0;
   }
   return result(DONE);
 }

@@ -134,6 +134,8 @@ std::string compile(const Dictionary& d, DictInfo& info) {
       info.keys[c.number] = std::move(k);
     }
     info.record_by_name[rn] = ri.get();
+    if (info.rec_index.size() <= static_cast<size_t>(n)) info.rec_index.resize(static_cast<size_t>(n) + 1, nullptr);
+    info.rec_index[static_cast<size_t>(n)] = ri.get();
     info.records[r.type] = std::move(ri);
   }
   for (const SetDef& s : d.sets) {
@@ -172,6 +174,9 @@ std::string compile(const Dictionary& d, DictInfo& info) {
       if (s.order == SetOrder::Sorted) mr->sorted_in.push_back(si.get());
     }
     info.set_by_name[sn] = si.get();
+    size_t sx = static_cast<size_t>(s.number - 20000);
+    if (info.set_index.size() <= sx) info.set_index.resize(sx + 1, nullptr);
+    info.set_index[sx] = si.get();
     info.sets[s.number] = std::move(si);
   }
   for (const FileDef& x : d.files) {

@@ -1,6 +1,7 @@
 // Set calls. Each set keeps its own current owner, current member and
 // position (the member's order value), so walks of several sets can be
 // interleaved and a walk goes on after its member was disconnected.
+#include <cstdio>
 #include <cstring>
 
 #include "engine/internal.h"
@@ -24,7 +25,7 @@ bool begin(int32_t set, int dbn, SetCall* c, int16_t* st) {
     *st = fail(E_BAD_SET, "set " + std::to_string(set) + " in " + c->db->name);
     return false;
   }
-  c->cur = &c->db->setcur[set];
+  c->cur = &c->db->setcur[static_cast<size_t>(set - 20000)];
   if (c->set->system) {
     c->cur->has_owner = true;
     c->cur->owner = 0;
@@ -61,11 +62,55 @@ int membership(Db& db, int32_t set, DbAddr dba, DbAddr* owner, std::string* ord)
   return rc;
 }
 
-// Steps a SET_FIRST/SET_NEXT statement and makes its member current.
-int16_t take_member(SetCall& c, sqlite3_stmt* s) {
+void stop_walk(SetCursor& sc) {
+  if (!sc.live) return;
+  sqlite3_reset(sc.walk);
+  sc.live = false;
+  auto& l = eng().live;
+  for (size_t i = 0; i < l.size(); ++i)
+    if (l[i] == &sc) {
+      l[i] = l.back();
+      l.pop_back();
+      break;
+    }
+}
+
+// The next member of the set after its position (from the start when
+// `first` or without a position), made current. A walk that nothing has
+// disturbed goes on stepping its statement.
+int16_t walk(SetCall& c, bool first) {
+  SetCursor& sc = *c.cur;
+  if (first || !sc.live) {
+    stop_walk(sc);
+    if (!sc.walk) {
+      char sql[512];
+      std::snprintf(sql, sizeof sql,
+                    "SELECT s.ord, s.member, r.rtype, r.data FROM %1$s.nw_set s CROSS JOIN %1$s.nw_rec r "
+                    "ON r.dba = s.member WHERE s.setno = ?1 AND s.owner = ?2 AND s.ord > ?3 ORDER BY s.ord",
+                    c.db->schema.c_str());
+      if (sqlite3_prepare_v3(eng().conn, sql, -1, SQLITE_PREPARE_PERSISTENT, &sc.walk, nullptr) != SQLITE_OK)
+        return sqlite_fail(sqlite3_errcode(eng().conn), "set walk");
+    }
+    static const char none = 0;
+    sqlite3_bind_int(sc.walk, 1, c.set->def->number);
+    sqlite3_bind_int64(sc.walk, 2, sc.owner);
+    if (first || !sc.has_pos)
+      sqlite3_bind_blob(sc.walk, 3, &none, 0, SQLITE_STATIC);
+    else
+      sqlite3_bind_blob(sc.walk, 3, sc.ord.data(), static_cast<int>(sc.ord.size()), SQLITE_TRANSIENT);
+    sc.live = true;
+    eng().live.push_back(&sc);
+  }
+  sqlite3_stmt* s = sc.walk;
   int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return result(END_OF_SET);
-  if (rc != SQLITE_ROW) return sqlite_fail(rc, "set walk");
+  if (rc == SQLITE_DONE) {
+    stop_walk(sc);
+    return result(END_OF_SET);
+  }
+  if (rc != SQLITE_ROW) {
+    stop_walk(sc);
+    return sqlite_fail(rc, "set walk");
+  }
   Db& db = *c.db;
   c.cur->has_pos = true;
   c.cur->ord.assign(static_cast<const char*>(sqlite3_column_blob(s, 0)),
@@ -90,6 +135,7 @@ int16_t setor(int32_t set, int dbn) {
   if (!begin(set, dbn, &c, &st) || !need_current(c, &st)) return st;
   if (c.set->system || c.set->def->owner != c.db->cur_type)
     return fail(E_NOT_OWNER_TYPE, "record type " + std::to_string(c.db->cur_type) + " cannot own " + c.set->def->name);
+  stop_walk(*c.cur);
   c.cur->has_owner = true;
   c.cur->owner = c.db->cur;
   c.cur->member = 0;
@@ -106,6 +152,7 @@ int16_t setmr(int32_t set, int dbn) {
   int rc = membership(*c.db, set, c.db->cur, &owner, &ord);
   if (rc == SQLITE_DONE) return fail(E_NOT_CONNECTED, std::string("not a member of ") + c.set->def->name);
   if (rc != SQLITE_ROW) return sqlite_fail(rc, "setmr");
+  stop_walk(*c.cur);
   c.cur->has_owner = true;
   c.cur->owner = owner;
   c.cur->member = c.db->cur;
@@ -189,24 +236,14 @@ int16_t findfm(int32_t set, int dbn) {
   int16_t st;
   SetCall c;
   if (!begin(set, dbn, &c, &st) || !need_owner(c, &st)) return st;
-  Use u(stmt(*c.db, SET_FIRST));
-  if (!u) return sqlite_fail(sqlite3_errcode(eng().conn), "findfm");
-  sqlite3_bind_int(u, 1, set);
-  sqlite3_bind_int64(u, 2, c.cur->owner);
-  return take_member(c, u);
+  return walk(c, true);
 }
 
 int16_t findnm(int32_t set, int dbn) {
   int16_t st;
   SetCall c;
   if (!begin(set, dbn, &c, &st) || !need_owner(c, &st)) return st;
-  Use u(stmt(*c.db, c.cur->has_pos ? SET_NEXT : SET_FIRST));
-  if (!u) return sqlite_fail(sqlite3_errcode(eng().conn), "findnm");
-  sqlite3_bind_int(u, 1, set);
-  sqlite3_bind_int64(u, 2, c.cur->owner);
-  if (c.cur->has_pos)
-    sqlite3_bind_blob(u, 3, c.cur->ord.data(), static_cast<int>(c.cur->ord.size()), SQLITE_STATIC);
-  return take_member(c, u);
+  return walk(c, false);
 }
 
 int16_t findco(int32_t set, int dbn) {
@@ -224,6 +261,7 @@ int16_t findco(int32_t set, int dbn) {
   rc = load_current(db, owner);
   if (rc == SQLITE_DONE) return fail(E_CORRUPT, "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
   if (rc != SQLITE_OK) return sqlite_fail(rc, "findco");
+  stop_walk(*c.cur);
   c.cur->has_owner = true;
   c.cur->owner = owner;
   c.cur->member = member;
