@@ -1,0 +1,183 @@
+// Start-up and shut-down of the till, run headless in a sample shop.
+#include "till_fixture.h"
+
+#include "till/audit_log.h"
+#include "till/options.h"
+#include "till/tosnro.h"
+
+namespace tilltest {
+namespace {
+
+struct OptionCase {
+    const char* arg;  // nullptr: no argument
+    const char* switches;  // day, sale, line, start, voucher
+    char override_flag;
+};
+
+TEST(OptionString, SwitchesByPosition)
+{
+    const OptionCase cases[] = {
+        {nullptr, "00011", 0}, {"111", "11111", 0},   {"11100", "11100", 0}, {"00000", "00000", 0},
+        {"11", "11011", 0},    {"S", "00011", 1},     {"S0000", "00000", 1}, {"s1111", "01111", 0},
+        {"x1x0x", "01001", 0}, {"1111111", "11111", 0}, {"", "00011", 0},
+    };
+    for (const OptionCase& c : cases) {
+        read_option_string("S0000");  // something else before
+        read_option_string(c.arg);
+        std::string got{day_log_switch, sale_log_switch, line_log_switch, start_log_switch, voucher_file_switch};
+        EXPECT_EQ(got, c.switches) << (c.arg ? c.arg : "(none)");
+        EXPECT_EQ(day_override_flag, c.override_flag) << (c.arg ? c.arg : "(none)");
+    }
+}
+
+class Startup : public Shop {};
+
+TEST_F(Startup, OpenDayOfTodayStartsAtTheMenuBarAndQuitsWithCodeZero)
+{
+    basic_shop();
+    day(TODAY, true, 1, 0);
+    start_kit();
+    answer('Q');
+    answer('e');
+    EXPECT_EQ(run_till(), 0);
+    ASSERT_EQ(shown().size(), 2u);
+    const std::string& menu = shown()[0].screen;
+    std::string bar = menu.substr(0, 80);
+    const struct { int col; const char* label; } items[] = {
+        {1, "MYYNTI"}, {8, "UUSIKUITTI"}, {19, "SUORITUS"}, {28, "MITÄTÖI"},
+        {36, "OTTO"},  {41, "ARKISTOINTI"}, {53, "TIEDOITUS"}, {63, "Q=POIS"},
+    };
+    for (const auto& it : items)
+        EXPECT_EQ(bar.substr(static_cast<size_t>(it.col), std::strlen(it.label)), it.label) << bar;
+    EXPECT_NE(menu.find("Tuotteiden myynti"), std::string::npos) << "the first item's description";
+    EXPECT_NE(shown()[1].screen.find("Suljetaanko kassapäivä?"), std::string::npos);
+
+    EXPECT_EQ(file("aloitus.log"), "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
+    std::string out = console();
+    EXPECT_NE(out.find("\nTQ1 ver. 3.15 (327)\n"), std::string::npos);
+    EXPECT_NE(out.find("\nOdota hetki...\n\n"), std::string::npos);
+    EXPECT_NE(out.find("\nTestikauppa Oy\n"), std::string::npos);
+    EXPECT_NE(out.find("\n\n\nKassapäivä jäi avoimeksi...\n"), std::string::npos);
+    // The test grid tells neither memory nor display type.
+    EXPECT_EQ(out.find("Keskusmuistia"), std::string::npos);
+    EXPECT_EQ(out.find("näyttötyyppi"), std::string::npos);
+    EXPECT_EQ(out.find("Varoitus"), std::string::npos);
+}
+
+TEST_F(Startup, OpenDayOfYesterdayIsWarnedAboutAndUsed)
+{
+    basic_shop();
+    day(19960304, true, 1, 0);
+    start_kit();
+    answer(kit::K_ENTER);  // the warning
+    answer('Q');
+    answer('e');
+    EXPECT_EQ(run_till(), 0);
+    std::string out = console();
+    EXPECT_NE(out.find("\nVaroitus: Avoinna oleva kassapäivä 04.03.1996 \n"
+                       "          poikkeaa konepäivästä    05.03.1996 \nPaina [enter]\n"),
+              std::string::npos)
+        << out;
+    EXPECT_GE(kit::test::beeps(), 1);
+    EXPECT_EQ(file("aloitus.log"), "a 05.03.1996 08:15:02 / 19960304 \ns 05.03.1996 08:15:02 / 19960304 \n");
+}
+
+TEST_F(Startup, NoOpenDayAnsweredNoEndsWithCodeZeroAndDayZero)
+{
+    basic_shop();
+    day(19960301, false);
+    start_kit();
+    answer('e');  // "Avaatko kassapäivän?"
+    EXPECT_EQ(run_till(), 0);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown()[0].screen.find("Kassa suljettu!"), std::string::npos);
+    EXPECT_NE(shown()[0].screen.find("Avaatko kassapäivän?"), std::string::npos);
+    EXPECT_NE(console().find("\nKassa suljettu tai myyntipäivä avaamatta! \n\n"), std::string::npos);
+    EXPECT_EQ(file("aloitus.log"), "s 05.03.1996 08:15:02 / 0 \n");
+}
+
+TEST_F(Startup, OpeningThatOpensNoDayCountsAsNo)
+{
+    basic_shop();
+    start_kit();
+    answer('k');            // yes, open one
+    answer(kit::K_ENTER);   // the opening has nothing to show yet
+    EXPECT_EQ(run_till(), 0);
+    EXPECT_NE(console().find("\nKassa suljettu tai myyntipäivä avaamatta! \n\n"), std::string::npos);
+    EXPECT_EQ(file("aloitus.log"), "s 05.03.1996 08:15:02 / 0 \n");
+}
+
+TEST_F(Startup, StartLogSwitchedOffWritesNothing)
+{
+    basic_shop();
+    day(TODAY, true);
+    start_kit();
+    answer('Q');
+    answer('e');
+    EXPECT_EQ(run_till("11100"), 0);
+    EXPECT_EQ(file("aloitus.log"), "");
+}
+
+TEST_F(Startup, NoPaymentMethodsIsFatal)
+{
+    company("Testikauppa Oy");
+    seller("0", "Kassa");
+    day(TODAY, true);
+    start_kit();
+    answer(kit::K_ENTER);
+    EXPECT_EQ(run_till(), 1);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].error, "Virhe: Maksutavat taulukko: tyhjä");
+    EXPECT_EQ(file("aloitus.log"), "");
+}
+
+TEST_F(Startup, MissingTillDatabaseEndsWithCodeOne)
+{
+    basic_shop();
+    engine::close();
+    ASSERT_EQ(std::remove("tq1db"), 0);
+    start_kit();
+    answer(kit::K_ENTER);  // the engine's own error window
+    answer('e');           // "Tietokantavirhe" question: no, go on
+    answer('e');           // asked again for "main/open"
+    EXPECT_EQ(run_till(), 1);
+    ASSERT_EQ(shown().size(), 3u);
+    EXPECT_NE(shown()[1].screen.find("avaa_kanta, norm. avaus"), std::string::npos) << shown()[1].screen;
+    EXPECT_NE(shown()[2].screen.find("main/open"), std::string::npos) << shown()[2].screen;
+    std::string out = console();
+    EXPECT_NE(out.find("\nDatabase name=tq1db, stat=-905\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta"), std::string::npos);
+    EXPECT_NE(out.find("\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?\n"),
+              std::string::npos);
+    EXPECT_EQ(engine::open_count(), 0);
+    EXPECT_EQ(file("aloitus.log"), "");
+}
+
+TEST_F(Startup, MissingDatabaseAnsweredYesEndsAtOnce)
+{
+    basic_shop();
+    engine::close();
+    ASSERT_EQ(std::remove("tq5db"), 0);
+    start_kit();
+    answer(kit::K_ENTER);
+    answer('k');
+    EXPECT_EQ(run_till(), 1);
+    EXPECT_EQ(console().find("Database name="), std::string::npos);
+}
+
+TEST_F(Startup, MissingDesignerLibraryEndsWithCodeOne)
+{
+    basic_shop();
+    day(TODAY, true);
+    ASSERT_EQ(std::remove("tq1.dlb"), 0);
+    start_kit();
+    answer(kit::K_ENTER);
+    EXPECT_EQ(run_till(), 1);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown()[0].error.find("TQ011: init_tq10_fm Virhe näyttökirjaston avaamisessa"), std::string::npos)
+        << shown()[0].error;
+    EXPECT_EQ(engine::open_count(), 0);
+}
+
+}  // namespace
+}  // namespace tilltest
