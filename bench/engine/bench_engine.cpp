@@ -392,17 +392,20 @@ class Collect : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.iterations > 0) per_iter[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+      if (r.iterations > 0) {
+        per_iter[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        cpu_iter[r.benchmark_name()] = r.cpu_accumulated_time / static_cast<double>(r.iterations);
+      }
     ConsoleReporter::ReportRuns(runs);
   }
-  double find(const std::string& prefix) const {
-    for (auto& [name, t] : per_iter)
+  double find(const std::string& prefix, bool cpu = false) const {
+    for (auto& [name, t] : cpu ? cpu_iter : per_iter)
       if (name.compare(0, prefix.size(), prefix) == 0 &&
           (name.size() == prefix.size() || name[prefix.size()] == '/'))
         return t;
     return 0;
   }
-  std::map<std::string, double> per_iter;
+  std::map<std::string, double> per_iter, cpu_iter;
 };
 
 }  // namespace
@@ -435,12 +438,14 @@ int main(int argc, char** argv) {
   } pairs[] = {{"(a) keyfind, 100 000 records", "BM_a_keyfind_engine", "BM_a_keyfind_raw", 1.5},
                {"(b) durable posting", "BM_b_posting_engine", "BM_b_posting_raw", 1.2},
                {"(c) walk of 10 000 members", "BM_c_walk_engine", "BM_c_walk_raw", 1.5}};
-  std::printf("\n%-32s %12s %12s %8s %8s\n", "engine / raw", "engine", "raw", "ratio", "target");
+  std::printf("\n%-32s %12s %12s %8s %8s %10s\n", "engine / raw (real time)", "engine", "raw", "ratio", "target",
+              "cpu ratio");
   for (auto& p : pairs) {
     double e = rep.find(p.e), r = rep.find(p.r);
     if (e <= 0 || r <= 0) continue;
-    std::printf("%-32s %10.2fus %10.2fus %8.2f %8.2f %s\n", p.what, e * 1e6, r * 1e6, e / r, p.target,
-                e / r <= p.target ? "ok" : "OVER");
+    double ce = rep.find(p.e, true), cr = rep.find(p.r, true);
+    std::printf("%-32s %10.2fus %10.2fus %8.2f %8.2f %10.2f %s\n", p.what, e * 1e6, r * 1e6, e / r, p.target,
+                cr > 0 ? ce / cr : 0.0, e / r <= p.target ? "ok" : "OVER");
   }
   long kb = child_rss_kb();
   std::printf("%-32s %10.1fMB %23s %8s %s\n", "memory, 100 000 products open", kb / 1024.0, "", "30MB",
