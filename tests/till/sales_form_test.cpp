@@ -1,0 +1,111 @@
+// The designer library against the name table, the voucher proposal and the
+// default payment methods.
+#include "till_fixture.h"
+
+#include "kit/dlb.h"
+#include "kit/form.h"
+#include "kit/form_load.h"
+#include "kit/memfile.h"
+#include "till/names.h"
+#include "till/sales_form.h"
+#include "till/startup.h"
+
+namespace tilltest {
+namespace {
+
+TEST(DesignerLibrary, EveryHandlerNameIsBound)
+{
+    const char* first_bad = nullptr;
+    EXPECT_TRUE(kit::names_sorted(tq1_names, &first_bad)) << first_bad;
+    kit::Library* lib = kit::open_library(TQ_DATA_DIR "/tq1.dlb");
+    ASSERT_NE(lib, nullptr) << kit::library_error();
+    std::vector<std::string> unbound = kit::unbound_handlers(lib, tq1_names);
+    for (const std::string& u : unbound)
+        ADD_FAILURE() << u;
+    EXPECT_FALSE(kit::library_handlers(lib).empty());
+    kit::close_library(lib);
+}
+
+TEST(DesignerLibrary, SalesFormLoadsOverItsBuffer)
+{
+    kit::test::start_headless(25, 80, set_type_alignment);
+    kit::Library* lib = kit::open_library(TQ_DATA_DIR "/tq1.dlb");
+    ASSERT_NE(lib, nullptr);
+    kit::Form* f = kit::load_form(lib, "tq10_fm", &sale_form, &sale_form_data_layout, tq1_names, nullptr);
+    ASSERT_NE(f, nullptr) << kit::library_error();
+    for (const char* name : {"myyja_koodi", "myyja_nimi", "kassa_koodi", "kassa_nimi", "yhteishinta", "myynti_sr",
+                             "tuotekoodi", "kpl", "ahinta", "maksutavat_sr", "ero_mk", "yhteensa_mk", "saatu_mk",
+                             "takaisin_mk", "alv_pros"})
+        EXPECT_NE(kit::form_item(f, name), nullptr) << name;
+    kit::Field* rows = kit::form_item(f, "myynti_sr");
+    EXPECT_EQ(kit::region_capacity(rows), SALE_ROWS);
+    EXPECT_EQ(kit::region_column_count(rows), 5);
+    EXPECT_EQ(kit::region_capacity(kit::form_item(f, "maksutavat_sr")), PAYMENT_ROWS);
+    kit::form_free(f);
+    kit::close_library(lib);
+    kit::test::stop();
+}
+
+class Voucher : public Shop {};
+
+TEST_F(Voucher, ProposalTable)
+{
+    struct Case {
+        int32_t first, last;
+        std::vector<int32_t> headers;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {1, 0, {}, 1},
+        {1, 57, {60}, 61},
+        {1000, 0, {600}, 1000},
+        {1, 57, {}, 58},
+        {100, 250, {12, 251}, 252},
+    };
+    for (const Case& c : cases) {
+        engine::close();
+        for (const char* name : {"tq1db"}) {
+            std::remove(name);
+            ASSERT_EQ(engine::create_database(name, nullptr), 0);
+        }
+        ASSERT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0);
+        // The headers may belong to an earlier, closed day.
+        day(19960101, false);
+        for (int32_t h : c.headers)
+            header(h);
+        day(TODAY, true, c.first, c.last);
+        int32_t voucher = 0;
+        char date[12] = {};
+        EXPECT_EQ(check_open_day(&voucher, date), 1);
+        EXPECT_EQ(voucher, c.expected) << "first " << c.first << " last " << c.last;
+        EXPECT_STREQ(date, "05.03.1996");
+    }
+}
+
+TEST(DefaultPayments, SecondMethodFromTheSettings)
+{
+    kit::test::start_headless(25, 80, set_type_alignment);
+    const struct { const char* row; const char* expected; } cases[] = {
+        {nullptr, "PANK"}, {"MTAPA2 LUOTTO", "LUOT"}, {"MTAPA2", ""}, {"MTAPA2  LASK", "LASK"},
+    };
+    for (const auto& c : cases) {
+        tq10_clist_mfp = kit::mf_create(4, 40);
+        kit::mf_put_row(tq10_clist_mfp, 0, "*OLETUSARVOT");
+        if (c.row)
+            kit::mf_put_row(tq10_clist_mfp, 1, c.row);
+        payment_row rows[PAYMENT_ROWS];
+        std::memset(rows, 'x', sizeof rows);
+        EXPECT_EQ(set_default_payments(rows, nullptr), 1);
+        EXPECT_STREQ(rows[0].method, "KÄTE");
+        EXPECT_STREQ(rows[1].method, c.expected) << (c.row ? c.row : "(no key)");
+        EXPECT_STREQ(rows[2].method, "");
+        for (const payment_row& r : rows)
+            EXPECT_EQ(+r.amount, 0);
+        kit::mf_free(tq10_clist_mfp);
+        tq10_clist_mfp = nullptr;
+    }
+    kit::test::stop();
+}
+
+}  // namespace
+}  // namespace tilltest
