@@ -10,16 +10,13 @@ all: release
 deps:
 	@bash scripts/install-deps.sh
 
-$(ASAN_DIR)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_TESTS=ON
-
-$(REL_DIR)/CMakeCache.txt:
-	cmake -S . -B $(REL_DIR) -DCMAKE_BUILD_TYPE=Release -DTQ_TESTS=OFF -DTQ_BENCH=ON
-
-release: deps $(REL_DIR)/CMakeCache.txt
+# Configured every time, so that new folders of tests are found.
+release: deps
+	cmake -S . -B $(REL_DIR) -DCMAKE_BUILD_TYPE=Release -DTQ_TESTS=OFF -DTQ_BENCH=ON > /dev/null
 	cmake --build $(REL_DIR) -j $(JOBS)
 
-test: deps $(ASAN_DIR)/CMakeCache.txt
+test: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_TESTS=ON > /dev/null
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
