@@ -83,8 +83,8 @@ extern siv_hold_area siv_hold;
 // list (a refused start) codes 1-5 and 8 write nothing and return 0.
 short _p_siv1(const char* line, char kind);
 
-// Empties siv_prms and siv_hold and closes a list left open (tests and a
-// program that starts over).
+// Empties siv_prms and siv_hold, closes a list left open and removes the
+// screen file (tests and a program that starts over).
 void siv_reset();
 
 // The private screen file of this process ("" before the first screen list).

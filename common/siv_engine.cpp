@@ -44,7 +44,10 @@ const std::string& screen_file_path()
         return screen_path;
     close(fd);
     screen_path = tmpl;
-    std::atexit(remove_screen_file);
+    static bool registered = false;
+    if (!registered)
+        std::atexit(remove_screen_file);
+    registered = true;
     return screen_path;
 }
 
@@ -354,6 +357,8 @@ void siv_reset()
     }
     s.screen_ready = false;
     s.call_kind = s.list_kind = 'L';
+    siv_detail::remove_screen_file();
+    siv_detail::screen_path.clear();
     std::memset(&siv_prms, 0, sizeof siv_prms);
     std::memset(&siv_hold, 0, sizeof siv_hold);
 }
