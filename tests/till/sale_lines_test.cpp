@@ -238,8 +238,8 @@ TEST(CashRounding, ToTenPenniForPositiveAmounts)
 
 TEST_F(Sale, RoundingDifferenceIsStoredAndRedrawn)
 {
-    // The difference on the screen: interior row 14, column 50 of the form.
-    auto shown_difference = [] { return screen_at(16, 51, 5); };
+    // The difference on the screen: interior row 14, column 49 of the form.
+    auto shown_difference = [] { return screen_at(16, 50, 5); };
     open_sale();
     type("1234");
     key(kit::K_ENTER);
