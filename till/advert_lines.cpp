@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/choice.h"
+#include "common/strings.h"
 #include "kit/kit.h"
 #include "kit/memfile.h"
 #include "kit/window.h"
@@ -33,8 +34,7 @@ int rakenna_mainos_taulu()
         GetPrivateMfpString("*MAINOS", key, "", value, 80, tq14_clist_mfp);
         if (value[0] == '\0')
             continue;
-        std::strncpy(advert_lines[advert_count], value, ADVERT_WIDTH);
-        advert_lines[advert_count][ADVERT_WIDTH] = '\0';
+        copy_max(advert_lines[advert_count], value, ADVERT_WIDTH);
         ++advert_count;
     }
     return advert_count;

@@ -61,7 +61,7 @@ inline void answer(int key)
 inline void set_text(char* dst, size_t size, const char* src)
 {
     std::memset(dst, 0, size);
-    std::strncpy(dst, src, size - 1);
+    std::memcpy(dst, src, strnlen(src, size - 1));
 }
 #define TQ_SET(field, text) ::tilltest::set_text(field, sizeof(field), text)
 
