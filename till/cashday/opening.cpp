@@ -75,7 +75,8 @@ int tell_voucher(int32_t entry)
 const char* refused_item(const cashday_form_data& d)
 {
     int32_t date = 0;
-    if (!tell_date(judge_date(d.date_text, &date), d.date_text, date, true))
+    date_verdict v = judge_date(d.date_text, &date);
+    if (!tell_date(v, d.date_text, date, true))
         return "kassapaiva";
     if (!tell_voucher(d.voucher))
         return "kuitti_nro";
@@ -114,7 +115,8 @@ int clear_tq81_fm(kit::Form*, cashday_form_data* data)
 int VAL_avaus_pvm(char* text, kit::Field*, kit::Form*)
 {
     int32_t date = 0;
-    return tell_date(judge_date(text, &date), text, date, false);
+    date_verdict v = judge_date(text, &date);
+    return tell_date(v, text, date, false);
 }
 
 int VAL_avaus_nro(char*, kit::Field* field, kit::Form*)

@@ -49,24 +49,43 @@ void tell_not_stored(const char* text) { kit::error_show(text, true, true); }
 
 void cashday_attach(const cashday_host* host) { cashday::host = host; }
 
-int16_t run_cash_day_dialog(int16_t mode)
-{
+namespace {
+
+// The dialog's help and choice files, freed and the till's help given back
+// also when the program is ended from inside the dialog.
+struct dialog_files {
     kit::MemFile* till_help = kit::help_file();
     kit::MemFile* help = load_help_file("tq80.hlp");
-    kit::MemFile* cho = load_choice_file("tq80.cho");
-    cashday::dialog_choices = cho;
+    kit::MemFile* choices = load_choice_file("tq80.cho");
+    dialog_files() { cashday::dialog_choices = choices; }
+    ~dialog_files()
+    {
+        cashday::dialog_choices = nullptr;
+        kit::mf_free(choices);
+        // A program ended from inside the dialog has closed the kit, and
+        // the kit has freed the help files itself.
+        if (!kit::started())
+            return;
+        if (help && kit::help_file() == help)
+            kit::mf_free(help);
+        kit::help_set_file(till_help);
+    }
+};
 
-    bool open_before = cashday::find_open_day_record() == 0;
-    if (mode == 1)
-        bc00_avaus(nullptr);
-    else
-        bc00_sulku(nullptr);
-    bool open_after = cashday::find_open_day_record() == 0;
+}  // namespace
 
-    cashday::dialog_choices = nullptr;
-    kit::mf_free(cho);
-    kit::mf_free(help);
-    kit::help_set_file(till_help);
+int16_t run_cash_day_dialog(int16_t mode)
+{
+    bool open_before, open_after;
+    {
+        dialog_files files;
+        open_before = cashday::find_open_day_record() == 0;
+        if (mode == 1)
+            bc00_avaus(nullptr);
+        else
+            bc00_sulku(nullptr);
+        open_after = cashday::find_open_day_record() == 0;
+    }
     // What the caller tells the user depends on the day itself, not on how
     // the form ended.
     if (mode == 1)

@@ -1,0 +1,91 @@
+// The shipped "tq8.dlb": every handler name of the cash-day forms is bound
+// by the module's names plus the host's EF_myyja_koodi, and the forms load
+// over the form data.
+#include <set>
+
+#include "kit/dlb.h"
+#include "kit/form_load.h"
+#include "tests/cashday/cashday_fixture.h"
+
+namespace cdtest {
+namespace {
+
+using Library = Shop;
+
+std::set<std::string> names_of(const kit::Library* lib, const std::string& form) {
+    std::set<std::string> out;
+    for (const kit::HandlerRef& r : kit::library_handlers(lib))
+        if (r.object == "form " + form || r.object.find(" " + form + ".") != std::string::npos)
+            out.insert(r.name);
+    return out;
+}
+
+TEST_F(Library, CashDayFormsBindEveryHandlerName) {
+    kit::Library* lib = kit::open_library("tq8.dlb");
+    ASSERT_NE(lib, nullptr) << kit::library_error();
+    EXPECT_TRUE(kit::names_sorted(cashday_names));
+    // The module's names and the host's seller hook, as the program gives it.
+    const kit::NameEntry table[] = {
+        {"EF_myyja_koodi", kit::hook(EF_myyja_koodi)},
+        cashday_names[0],
+        cashday_names[1],
+        cashday_names[2],
+        {nullptr, {}},
+    };
+    ASSERT_TRUE(kit::names_sorted(table));
+    for (const char* form : {"tq81_fm", "tq82_fm"}) {
+        for (const kit::HandlerRef& r : kit::library_handlers(lib)) {
+            if (names_of(lib, form).count(r.name) == 0) continue;
+            const kit::NameEntry* e = kit::names_find(table, r.name.c_str());
+            EXPECT_TRUE(e && e->h.kind == kit::slot_kind(r.slot))
+                << r.name << " of " << r.object << " line " << r.line;
+        }
+        cashday_form_data data{};
+        kit::Form* f = kit::load_form(lib, form, &data, &cashday_form_data_layout, table, nullptr);
+        EXPECT_NE(f, nullptr) << kit::library_error();
+        kit::form_free(f);
+    }
+    // Exactly the names the forms are given.
+    EXPECT_EQ(names_of(lib, "tq81_fm"),
+              (std::set<std::string>{"EF_myyja_koodi", "VAL_avaus_nro", "VAL_avaus_pvm", "VAL_clist"}));
+    EXPECT_EQ(names_of(lib, "tq82_fm"), (std::set<std::string>{"EF_myyja_koodi", "VAL_clist"}));
+    kit::close_library(lib);
+}
+
+// Headless screens of both forms for a look (TQ_SHOW_SCREENS=1 prints them).
+TEST_F(Library, FormScreens) {
+    store_day(sample_day(19960304), tq1db::SYS_PVM_3);
+    std::string opening, closing, opening_utf8, closing_utf8;
+    kit::test::at_wait([&] {
+        opening = screen();
+        opening_utf8 = kit::test::dump_utf8();
+    });
+    kit::test::key(kit::K_F10);
+    ASSERT_EQ(run_cash_day_dialog(1), 1);
+    kit::test::at_wait([&] {
+        closing = screen();
+        closing_utf8 = kit::test::dump_utf8();
+    });
+    kit::test::key(kit::K_F10);
+    ASSERT_EQ(run_cash_day_dialog(0), 1);
+    if (std::getenv("TQ_SHOW_SCREENS")) std::printf("%s\n%s\n", opening_utf8.c_str(), closing_utf8.c_str());
+    // The keys on the status row; the fields' right edges in one column.
+    const int last = 24;
+    for (const std::string* s : {&opening, &closing}) {
+        std::vector<std::string> rows;
+        size_t at = 0;
+        for (int r = 0; r < 25; ++r) {
+            size_t nl = s->find('\n', at);
+            rows.push_back(s->substr(at, nl - at));
+            at = nl + 1;
+        }
+        EXPECT_NE(rows[last].find("F10="), std::string::npos);
+        EXPECT_NE(rows[last].find("Esc=Keskeytä"), std::string::npos);
+        size_t float_end = rows[13].find("150,00") + 6;
+        size_t voucher_end = rows[15].find_last_of("0123456789") + 1;
+        EXPECT_EQ(float_end, voucher_end) << rows[13] << "\n" << rows[15];
+    }
+}
+
+}  // namespace
+}  // namespace cdtest
