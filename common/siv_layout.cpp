@@ -103,7 +103,7 @@ void siv_report()
     const siv_area& p = siv_prms;
     char text[256];
     if (p.return_code == SIV_ERROR) {
-        std::snprintf(text, sizeof text, "%s Error: _p_siv1: t=%d p=%d %s %s ", "SIV_3: ",
+        std::snprintf(text, sizeof text, "%s Error: _p_siv1: t=%d p=%d %.61s %s ", "SIV_3: ",
                       p.function_code, p.return_code, p.error_text, DUMP_FILE);
         kit::error_open();
         kit::error_print(text);
@@ -112,7 +112,7 @@ void siv_report()
         siv_dump_prms(DUMP_FILE, "w");
     } else if (p.error_text[0] != '\0' && p.function_code != SIV_INIT &&
                p.return_code != SIV_HOLD_FULL) {
-        std::snprintf(text, sizeof text, "Warning: _p_siv1: t=%d p=%d %s ", p.function_code,
+        std::snprintf(text, sizeof text, "Warning: _p_siv1: t=%d p=%d %.61s ", p.function_code,
                       p.return_code, p.error_text);
         kit::error_show(text, false, true);
     }
@@ -128,17 +128,17 @@ void siv_dump_prms(const char* file, const char* mode)
         s += line;
     };
     s += "SIVUTULOSTUKSEN PARAM.ALUE \n";
-    add("%s \n", p.current_line);
+    add("%.133s \n", p.current_line);
     add("Toim. koodi %d \n", p.function_code);
     add("Paluu koodi %d \n", p.return_code);
-    add("Virheteksti %s \n", p.error_text);
+    add("Virheteksti %.61s \n", p.error_text);
     add("VaiheKdi    %d \n", p.phase);
     add("Rivilaskuri %d \n", p.line_counter);
     add("Sivulaskuri %d \n", p.page_counter);
     add("Rivejä jälj %d \n", p.lines_left);
     add("Viim. rivi  %d \n", p.last_line);
     s += "\n";
-    add("Tdsto       %s \n", p.file_name);
+    add("Tdsto       %.31s \n", p.file_name);
     add("Rivin pituu %d \n", p.row_length);
     add("Sivun pituu %d \n", p.page_length);
     add("Top Skip    %d \n", p.top_skip);
@@ -155,6 +155,6 @@ void siv_dump_prms(const char* file, const char* mode)
     add("Left margin %d \n", p.left_margin);
     add("FF code     %d (0=riveillä, 1=FF) \n", p.formfeed);
     add("Open code   %d (0=w, 1=wa) \n", p.open_code);
-    add("Init-String '%s'\n", p.init_string);
+    add("Init-String '%.39s'\n", p.init_string);
     kit::write_text_file_utf8(file, s, mode != nullptr && mode[0] == 'a');
 }
