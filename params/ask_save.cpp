@@ -1,30 +1,12 @@
 // Running an editor's form with the store question on Esc and F10, and the
 // message every editor ends with.
-#include <cstddef>
-
 #include "common/panels.h"
 #include "kit/form.h"
 #include "kit/kit.h"
 #include "kit/window.h"
 #include "params/tq7.h"
 
-tq7_state tq7;
-
 namespace {
-
-const kit::Member shop_text_members[] = {
-    {"shop_name", offsetof(shop_text_block, shop_name), kit::Type::Text, 26, 1, 0, nullptr},
-    {"shop_name_2", offsetof(shop_text_block, shop_name_2), kit::Type::Text, 19, 1, 0, nullptr},
-    {"shop_line_2a", offsetof(shop_text_block, shop_line_2a), kit::Type::Text, 19, 1, 0, nullptr},
-    {"shop_line_3", offsetof(shop_text_block, shop_line_3), kit::Type::Text, 19, 1, 0, nullptr},
-    {"shop_line_2b", offsetof(shop_text_block, shop_line_2b), kit::Type::Text, 19, 1, 0, nullptr},
-    {"bank_account_1", offsetof(shop_text_block, bank_account) + 0 * 31, kit::Type::Text, 31, 1, 0, nullptr},
-    {"bank_account_2", offsetof(shop_text_block, bank_account) + 1 * 31, kit::Type::Text, 31, 1, 0, nullptr},
-    {"bank_account_3", offsetof(shop_text_block, bank_account) + 2 * 31, kit::Type::Text, 31, 1, 0, nullptr},
-    {"bank_account_4", offsetof(shop_text_block, bank_account) + 3 * 31, kit::Type::Text, 31, 1, 0, nullptr},
-    {"bank_account_5", offsetof(shop_text_block, bank_account) + 4 * 31, kit::Type::Text, 31, 1, 0, nullptr},
-};
-static_assert(sizeof(shop_text_block::bank_account[0]) == 31);
 
 struct exit_keys_bound {
     kit::Form* form;
@@ -41,9 +23,6 @@ struct exit_keys_bound {
 };
 
 }  // namespace
-
-const kit::Layout shop_text_block_layout{"shop_text_block", sizeof(shop_text_block), shop_text_members,
-                                         sizeof shop_text_members / sizeof shop_text_members[0]};
 
 int run_form_ask_save(short start_item, kit::Form* form)
 {

@@ -11,6 +11,7 @@ if(TARGET tq_common AND TARGET tq7db_lib AND TARGET tq_kit_forms)
     ${_tq7}/editors_sellers.cpp
     ${_tq7}/names.cpp
     ${_tq7}/startup.cpp
+    ${_tq7}/state.cpp
     ${_tq7}/store_status.cpp
   )
   tq_target(tq7_lib)
