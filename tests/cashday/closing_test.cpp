@@ -1,4 +1,8 @@
 // Closing the open cash day through the till's dialog runner.
+#include <sys/wait.h>
+
+#include <csignal>
+
 #include "tests/cashday/cashday_fixture.h"
 
 using kit::K_ENTER;
@@ -136,6 +140,36 @@ TEST_F(Closing, FailedStoreAnsweredYesEndsWithTheDayOpen) {
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(std::memcmp(&days[0].rec, &open_, sizeof open_), 0);
     EXPECT_EQ(days[0].sets, (std::vector<int32_t>{tq1db::SYS_PVM_2, tq1db::SYS_PVM_3}));
+}
+
+// The program is killed between the day's disconnect from the open day and
+// its connect to the closed days (at the engine's error window of the
+// connect): the next start finds the day open and unchanged.
+TEST_F(Closing, KilledHalfWayLeavesTheDayOpen) {
+    engine::crset(&day_dba_, 0);
+    ASSERT_EQ(engine::connect(tq1db::SYS_PVM_3, 0), 0);
+    engine::close();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (engine::open("tq1db", "x") != 0) ::_exit(2);
+        kit::test::type("2");
+        kit::test::key(K_F10);
+        kit::test::at_wait([] { std::raise(SIGKILL); });
+        kit::test::key(K_ENTER);
+        run_cash_day_dialog(0);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    ASSERT_EQ(engine::open("tq1db", "x"), 0);
+    std::vector<Day> days = stored_days();
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].sets, (std::vector<int32_t>{tq1db::SYS_PVM_2, tq1db::SYS_PVM_3}));
+    EXPECT_EQ(std::memcmp(&days[0].rec, &open_, sizeof open_), 0);
+    std::string report;
+    EXPECT_EQ(engine::check_database(0, &report), 0) << report;
 }
 
 }  // namespace
