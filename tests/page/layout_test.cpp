@@ -303,6 +303,23 @@ TEST_F(Ready, NameIsCutAndFilesAreReady)
     EXPECT_TRUE(asked.empty());  // no printer target, nothing to ask
 }
 
+TEST_F(Ready, NodeThatCannotBeOpenedIsNotInstalled)
+{
+    set_printer_status_provider(nullptr);  // the real targets
+    setenv("TQ_LPT2", "/ei/ole/lp0", 1);
+    bool seen = false;
+    kit::test::at_wait([&] { seen = kit::test::find("Kirjoitin (LPT2) ei päällä tai"); });
+    kit::test::key('e');
+    char name[8] = "LPT2";
+    EXPECT_EQ(siv_printer_ready(name), -1);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(printer_target_status("LPT2"), PRINTER_NOT_INSTALLED);
+
+    // A spool queue is ready; its failures come at the close.
+    setenv("TQ_LPT2", "|lp -d lasku", 1);
+    EXPECT_EQ(siv_printer_ready(name), 0);
+}
+
 TEST_F(Ready, EscTakesWaitingKeys)
 {
     EXPECT_EQ(siv_esc_pressed(), 0);

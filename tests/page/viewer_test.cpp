@@ -126,6 +126,25 @@ TEST_F(Viewer, ScrollsSidewaysOverA133ColumnLine)
     EXPECT_EQ(after, std::string(79, '-') + "Z");
 }
 
+TEST_F(Viewer, HeldLinesThatDoNotFitShowThePageFirst)
+{
+    watch_pages(2);
+    plain_layout(80, 5, "TQLISTA.$$$");
+    ASSERT_EQ(call(SIV_INIT, "", 'N'), SIV_OK);
+    for (const char* l : {"1", "2", "3"})
+        call(SIV_PRINT, l, 'N');
+    for (const char* l : {"h1", "h2", "h3"})
+        call(SIV_HOLD, l, 'N');
+    EXPECT_EQ(call(SIV_FLUSH_HOLD, "", 'N'), SIV_OK);  // page 1 shown, the lines on page 2
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].file, "1\n2\n3\n\n\n");
+    EXPECT_EQ(siv_prms.page_counter, 2);
+    call(SIV_CLOSE, "", 'N');
+    SIV_nayta_sivu();
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].file, "h1\nh2\nh3\n\n\n");
+}
+
 TEST_F(Viewer, NeverShowsAStalePage)
 {
     kit::test::key(kit::K_F10);
