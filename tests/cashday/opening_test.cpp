@@ -132,7 +132,8 @@ TEST_F(Opening, DateRules) {
         {"31.12.2099", 0, 1, nullptr},  // no upper bound
         {"04.03.1996", 0, 0, "Kassapäivä 04.03.1996 on ollut jo avoinna, korjaa..."},
         {"04.03.1996", 1, 1, "Kassapäivä 04.03.1996 on ollut jo avoinna, korjaa..."},
-        {"31.02.1996", 0, 0, "on menneisyydessä"},  // an impossible date is no day
+        {"31.02.1996", 0, 0, "Virheellinen päiväys -- anna päiväys muodossa pp.kk.vvvv"},
+        {"  .  .    ", 0, 0, "Virheellinen päiväys"},
     };
     store_day(sample_day(19960304), tq1db::SYS_PVM_3);
     for (const Case& c : cases) {

@@ -22,11 +22,12 @@ constexpr int32_t EARLIEST_DAY = 19950101;
 // the field, which already holds the entry when the rule runs.
 int32_t proposed_voucher = 1;
 
-enum class date_verdict { ok, known_day_allowed, known_day, in_past };
+enum class date_verdict { ok, known_day_allowed, known_day, in_past, unreadable };
 
 date_verdict judge_date(const char* text, int32_t* date)
 {
-    date_to_long(text, date, "DD.MM.YYYY");
+    if (!date_to_long(text, date, "DD.MM.YYYY"))
+        return date_verdict::unreadable;
     int32_t key = *date;
     if (engine::keyfind(tq1db::KASSAPAIVA, &key, tq1db::DB_KASSA) == 0)
         return cashday::override_allowed() ? date_verdict::known_day_allowed : date_verdict::known_day;
@@ -49,6 +50,10 @@ int tell_date(date_verdict v, const char* text, int32_t date, bool quiet_when_al
         std::snprintf(line, sizeof line, "Kassapäivä %s on ollut jo avoinna, korjaa...", text);
         kit::error_show(line, true, false);
         return v == date_verdict::known_day_allowed ? 1 : 0;
+    case date_verdict::unreadable:
+        // 31.02. is no day at all, rather than one in the past.
+        kit::error_show("Virheellinen päiväys -- anna päiväys muodossa pp.kk.vvvv", true, false);
+        return 0;
     case date_verdict::in_past: {
         char shown[16];
         cashday::date_text(shown, date);
