@@ -21,6 +21,8 @@ int bc00_notices(kit::Menu* menu);    // "TIEDOITUS"
 // The cash-day dialog: mode 1 opens a day, any other mode closes the open
 // one. Mode 1: 0 when no day was opened.
 int16_t run_cash_day_dialog(int16_t mode);
+// Tells the cash-day module where the till's lists and settings are.
+void attach_cash_day_module();
 
 // The alignment page of pre-printed invoice forms, offered once at start-up.
 // Result 1.

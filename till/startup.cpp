@@ -127,6 +127,7 @@ int avaa_kanta()
 
 int16_t till_startup()
 {
+    attach_cash_day_module();
     help_mfp = load_help_file("tq10.hlp");
     tq10_clist_mfp = load_choice_file("tq10.cho");
     tq14_clist_mfp = load_choice_file("tq14.cho");

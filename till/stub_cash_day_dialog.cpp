@@ -7,3 +7,5 @@ int16_t run_cash_day_dialog(int16_t mode)
     show_not_in_use(mode == 1 ? "Kassapäivän avaus" : "Kassapäivän sulkeminen");
     return mode == 1 ? 0 : 1;
 }
+
+void attach_cash_day_module() {}

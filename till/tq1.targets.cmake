@@ -21,10 +21,16 @@ if(TARGET tq1db_lib AND TARGET tq_common AND TARGET tq_kit_forms)
     ${_t}/stub_otto.cpp
     ${_t}/stub_archive.cpp
     ${_t}/stub_notices.cpp
-    ${_t}/stub_cash_day_dialog.cpp
     ${_t}/stub_alignment.cpp
     ${_t}/stub_sale_posting.cpp
   )
+  # The cash-day dialog comes from its module when it is built.
+  if(TARGET tq_cashday)
+    target_sources(tq1_lib PRIVATE ${_t}/cashday_link.cpp)
+    target_link_libraries(tq1_lib PUBLIC tq_cashday)
+  else()
+    target_sources(tq1_lib PRIVATE ${_t}/stub_cash_day_dialog.cpp)
+  endif()
   tq_target(tq1_lib)
   target_link_libraries(tq1_lib PUBLIC tq1db_lib tq5db_lib tq7db_lib tq_common tq_kit_forms tq_kit_core tq_engine)
 

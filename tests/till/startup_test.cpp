@@ -100,11 +100,26 @@ TEST_F(Startup, OpeningThatOpensNoDayCountsAsNo)
 {
     basic_shop();
     start_kit();
-    answer('k');            // yes, open one
-    answer(kit::K_ENTER);   // the opening has nothing to show yet
+    answer('k');          // yes, open one
+    answer(kit::K_ESC);   // and leave the opening without a day
     EXPECT_EQ(run_till(), 0);
     EXPECT_NE(console().find("\nKassa suljettu tai myyntipäivä avaamatta! \n\n"), std::string::npos);
     EXPECT_EQ(file("aloitus.log"), "s 05.03.1996 08:15:02 / 0 \n");
+}
+
+TEST_F(Startup, DayOpenedAtStartUpIsTheOpenDay)
+{
+    basic_shop();
+    start_kit();
+    answer('k');            // yes, open one
+    answer(kit::K_F10);     // the opening form with its defaults
+    answer('Q');
+    answer('e');
+    EXPECT_EQ(run_till(), 0);
+    ASSERT_GE(shown().size(), 3u);
+    EXPECT_NE(shown()[2].screen.find("Q=POIS"), std::string::npos) << shown()[2].screen;
+    EXPECT_EQ(console().find("avaamatta"), std::string::npos);
+    EXPECT_EQ(file("aloitus.log"), "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
 }
 
 TEST_F(Startup, StartLogSwitchedOffWritesNothing)

@@ -75,10 +75,10 @@ protected:
         char cwd[4096];
         ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
         old_cwd_ = cwd;
-        for (const char* f : {"tq1.dlb", "tq10.hlp", "tq10.cho", "tq14.cho"}) {
-            std::string cmd = std::string("cp '") + TQ_DATA_DIR + "/" + f + "' '" + dir_ + "/' 2>/dev/null";
-            (void)std::system(cmd.c_str());
-        }
+        // The till's files and those of the cash-day dialog.
+        std::string cmd = std::string("cp '") + TQ_DATA_DIR + "'/*.dlb '" + TQ_DATA_DIR + "'/*.hlp '" +
+                          TQ_DATA_DIR + "'/*.cho '" + dir_ + "/' 2>/dev/null";
+        (void)std::system(cmd.c_str());
         ASSERT_EQ(::chdir(dir_.c_str()), 0);
         ::setenv("DBFPATH", dir_.c_str(), 1);
         ASSERT_EQ(register_tq1db(), 0);
