@@ -1,4 +1,5 @@
 // Opening a cash day through the till's dialog runner and the opening form.
+#include "params/tq7db.h"
 #include "tests/cashday/cashday_fixture.h"
 
 using kit::K_ENTER;
@@ -68,6 +69,32 @@ TEST_F(Opening, TypedValuesAreStoredAndTheSellerNameIsShown) {
     EXPECT_STREQ(days[0].rec.cashier_code, "ABC");
     EXPECT_EQ(days[0].rec.opening_float, 25000);
     EXPECT_EQ(days[0].rec.opened_date, 19960305);  // the machine's date, not the day's
+}
+
+// The float proposal comes from the defaults record that the program read
+// from tq7db at start-up.
+TEST_F(Opening, FloatProposalFromTheDefaultsRecord) {
+    engine::close();
+    ASSERT_EQ(register_tq7db(), 0);
+    ASSERT_EQ(engine::create_database("tq7db", nullptr), 0);
+    ASSERT_EQ(engine::open("tq7db", "x"), 0);
+    defaults_rec rec = {};
+    rec.kauppa_kdi = '0';
+    rec.vat_rate = 2200;
+    rec.opening_float = 32050;
+    ASSERT_EQ(engine::fillnew(tq7db::DEFAULTS_REC, &rec, 0), 0);
+    engine::close();
+    shop_text_block company;
+    read_shop_params('0', &company, &defaults_);
+    ASSERT_EQ(defaults_.opening_float, 32050);
+    ASSERT_EQ(engine::open("tq1db", "x"), 0);
+
+    std::string shown;
+    kit::test::at_wait([&] { shown = screen(); });
+    kit::test::key(K_F10);
+    EXPECT_EQ(run_cash_day_dialog(1), 1);
+    EXPECT_NE(shown.find("320,50"), std::string::npos);
+    EXPECT_EQ(stored_days().at(0).rec.opening_float, 32050);
 }
 
 // The proposal is the larger of the file's number + 1 (1 without a usable
