@@ -122,6 +122,36 @@ TEST_F(Startup, DayOpenedAtStartUpIsTheOpenDay)
     EXPECT_EQ(file("aloitus.log"), "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
 }
 
+TEST_F(Startup, QuitClosingTheDaySaysSoOnlyWhenItWasClosed)
+{
+    basic_shop();
+    day(TODAY, true);
+    start_kit();
+    answer('Q');
+    answer('k');         // close the day
+    answer(kit::K_F10);  // the closing form accepted
+    EXPECT_EQ(run_till(), 0);
+    EXPECT_NE(console().find("\n\n\nKassapäivä suljettiin...\n"), std::string::npos) << console();
+    engine::open("tq1db", "x");
+    EXPECT_EQ(engine::findfm(tq1db::SYS_PVM_2, 0), engine::END_OF_SET);
+}
+
+TEST_F(Startup, QuitWithTheClosingLeftStaysOpen)
+{
+    basic_shop();
+    day(TODAY, true);
+    start_kit();
+    answer('Q');
+    answer('k');         // close the day
+    answer(kit::K_ESC);  // but leave the closing form
+    EXPECT_EQ(run_till(), 0);
+    EXPECT_NE(console().find("\n\n\nKassapäivä jäi avoimeksi...\n"), std::string::npos) << console();
+    EXPECT_EQ(console().find("suljettiin"), std::string::npos);
+    EXPECT_EQ(file("aloitus.log"), "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
+    engine::open("tq1db", "x");
+    EXPECT_EQ(engine::findfm(tq1db::SYS_PVM_2, 0), engine::DONE);
+}
+
 TEST_F(Startup, StartLogSwitchedOffWritesNothing)
 {
     basic_shop();
