@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <map>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -112,6 +113,9 @@ struct out_cookie {
     bool failed = false;
 };
 
+// The open streams' cookies, for the raw control bytes.
+std::map<FILE*, out_cookie*> open_cookies;
+
 bool write_all(int fd, const char* p, size_t n)
 {
     while (n > 0) {
@@ -154,6 +158,12 @@ ssize_t cookie_write(void* c, const char* buf, size_t size)
 int cookie_close(void* c)
 {
     auto* ck = static_cast<out_cookie*>(c);
+    for (auto it = open_cookies.begin(); it != open_cookies.end(); ++it) {
+        if (it->second == ck) {
+            open_cookies.erase(it);
+            break;
+        }
+    }
     bool ok = !ck->failed;
     if (close(ck->fd) != 0)
         ok = false;
@@ -181,6 +191,8 @@ FILE* wrap(out_cookie* ck)
     if (f == nullptr) {
         close(ck->fd);
         delete ck;
+    } else {
+        open_cookies[f] = ck;
     }
     return f;
 }
@@ -305,4 +317,18 @@ int close_output(FILE* f)
     if (f == nullptr)
         return -1;
     return std::fclose(f) == 0 ? 0 : -1;
+}
+
+int output_put_raw(FILE* f, const char* bytes, size_t n)
+{
+    auto it = open_cookies.find(f);
+    if (it == open_cookies.end())
+        return std::fwrite(bytes, 1, n, f) == n ? 0 : -1;
+    if (std::fflush(f) != 0)
+        return -1;
+    if (!write_all(it->second->fd, bytes, n)) {
+        it->second->failed = true;
+        return -1;
+    }
+    return 0;
 }

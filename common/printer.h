@@ -52,6 +52,10 @@ short printer_status(short printer);
 // and as the bytes given otherwise (LF line ends). nullptr on failure.
 FILE* open_output(const char* name, const char* mode, bool utf8);
 
+// Writes control bytes (drawer, paper cut) to a stream of open_output as
+// they are: no CR LF or UTF-8 translation. 0 done, -1 on a write error.
+int output_put_raw(FILE* f, const char* bytes, size_t n);
+
 // Closes a stream of open_output. For a spool command it waits for the
 // command; nonzero when the writes, the close or the command failed.
 int close_output(FILE* f);

@@ -229,8 +229,10 @@ void read_printer_setting(short kind, char* name, char* init)
 void open_cash_drawer()
 {
     short code = GetPrivateMfpInt("*LAATIKKO", "AVAA-1-KOODI", 0, doc_settings.mf);
-    if (code != 0 && doc_settings.document_stream != nullptr)
-        std::fputc(code & 0xff, doc_settings.document_stream);
+    if (code != 0 && doc_settings.document_stream != nullptr) {
+        char byte = static_cast<char>(code & 0xff);
+        output_put_raw(doc_settings.document_stream, &byte, 1);
+    }
 }
 
 void cut_paper()
@@ -251,8 +253,11 @@ void cut_paper()
     // Three-digit codes joined by commas: "027,105" sends 27 and 105.
     char f[5][4] = {};
     int n = std::sscanf(codes, "%3s,%3s,%3s,%3s,%3s", f[0], f[1], f[2], f[3], f[4]);
-    for (int i = 0; i < n; ++i)
-        std::fputc(to_short(f[i]) & 0xff, doc_settings.document_stream);
+    // Control bytes go out as they are (a 10 must not become CR LF).
+    for (int i = 0; i < n; ++i) {
+        char byte = static_cast<char>(to_short(f[i]) & 0xff);
+        output_put_raw(doc_settings.document_stream, &byte, 1);
+    }
 }
 
 int rakenna_mainos_taulu()

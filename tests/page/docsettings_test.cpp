@@ -250,6 +250,7 @@ TEST_F(Device, CutCodes)
         {"0", std::string(1, '\0')},
         {"029,086,001", "\x1d\x56\x01"},
         {"001,002,003,004,005,006", "\x01\x02\x03\x04\x05"},
+        {"027,010,013", "\x1b\x0a\x0d"},  // control bytes are not turned into CR LF
     };
     for (const Case& c : cases)
         EXPECT_EQ(drawer_and_cut(std::string("KATKAISU-KOODI ") + c.code + "\n"), "\r\n\r\n" + c.bytes) << c.code;
@@ -261,6 +262,7 @@ TEST_F(Device, DrawerByte)
     EXPECT_EQ(drawer_and_cut("*LAATIKKO\nAVAA-1-KOODI 7\n"), "\x07\r\n\r\n");
     EXPECT_EQ(drawer_and_cut("*LAATIKKO\nAVAA-1-KOODI 256\n"), std::string(1, '\0') + "\r\n\r\n");
     EXPECT_EQ(drawer_and_cut("*LAATIKKO\nAVAA-1-KOODI 0\n"), "\r\n\r\n");
+    EXPECT_EQ(drawer_and_cut("*LAATIKKO\nAVAA-1-KOODI 10\n"), "\n\r\n\r\n");
 }
 
 TEST_F(Device, FilesGetNoCutBytesAndUtf8)
