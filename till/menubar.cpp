@@ -72,6 +72,8 @@ kit::Menu* build_transaction_menu()
 int bc00_quit(kit::Menu*)
 {
     kit::clear_screen();
+    if (quit_note != nullptr)
+        kit::console_print(quit_note);
     if (current_day_address != 0) {
         char answer = kysy_KE('e', "/Suljetaanko kassapäivä?", "", "/(Suljettua kassapäivää ei voi",
                               "/enää avata uudelleen.)");

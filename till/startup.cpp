@@ -28,6 +28,8 @@ kit::MemFile* mtapa_groups_mfp = nullptr;
 shop_text_block shop_texts;
 defaults_block shop_defaults;
 
+const char* quit_note = nullptr;
+
 char default_seller_code[2] = "0";
 char default_cashier_code[2] = "0";
 
@@ -111,8 +113,10 @@ int avaa_kanta()
     if (st == 0)
         return opened;
     if (st == engine::E_NO_MEMORY) {
-        kit::console_print("\nTapahtumien määrä ylittänyt varovaisuusrajan, palataan käyttöjärjestelmään");
-        kit::console_print("\nKaikki on OK. Paina <enter> ja käynnistä kassaohjelma uudelleen.\n");
+        quit_note =
+            "\nTapahtumien määrä ylittänyt varovaisuusrajan, palataan käyttöjärjestelmään"
+            "\nKaikki on OK. Paina <enter> ja käynnistä kassaohjelma uudelleen.\n";
+        kit::console_print(quit_note);
         kit::beep();
         kit::wait_key();
         bc00_quit(nullptr);
@@ -161,7 +165,8 @@ int16_t till_startup()
             opened = false;
         if (!opened) {
             std::memset(&day_buffer, 0, sizeof day_buffer);
-            kit::console_print("\nKassa suljettu tai myyntipäivä avaamatta! \n\n");
+            quit_note = "\nKassa suljettu tai myyntipäivä avaamatta! \n\n";
+            kit::console_print(quit_note);
             bc00_quit(nullptr);
         }
     }

@@ -24,6 +24,11 @@ extern defaults_block shop_defaults;
 extern char default_seller_code[2];
 extern char default_cashier_code[2];
 
+// Console text of a start-up path that ends in the exit action; the exit
+// action prints it again after clearing the screen, so that it is among
+// what the restored terminal shows. nullptr when none.
+extern const char* quit_note;
+
 // Help and settings files, shop parameters, the seller and payment-method
 // lists, the advertisement lines, the databases and the open cash day, then
 // the "a" line of the start log. Ends the program itself on the failures.

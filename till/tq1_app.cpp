@@ -57,6 +57,7 @@ void reset_state()
     current_day_address = 0;
     current_sale_address = 0;
     operation_mode = 0;
+    quit_note = nullptr;
 }
 
 }  // namespace

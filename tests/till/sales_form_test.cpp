@@ -46,6 +46,38 @@ TEST(DesignerLibrary, SalesFormLoadsOverItsBuffer)
     kit::test::stop();
 }
 
+TEST(HelpFile, EveryHelpKeyHasItsSection)
+{
+    kit::MemFile* help = kit::mf_load(TQ_DATA_DIR "/tq10.hlp");
+    ASSERT_NE(help, nullptr);
+    kit::Library* lib = kit::open_library(TQ_DATA_DIR "/tq1.dlb");
+    ASSERT_NE(lib, nullptr);
+    std::vector<std::string> keys = {"*VALIKKO", "*MYYNTI", "*UUSIKUITTI", "*SUORITUS", "*MITATOI", "*OTTO",
+                                     "*ARKISTOINTI", "*TIEDOITUS", "*POIS", "*MENU HELP", "*DATA HELP",
+                                     "*SCROLL HELP"};
+    for (const kit::DlbForm& f : lib->forms) {
+        if (const std::string* h = f.get("help"))
+            keys.push_back(*h);
+        for (const kit::DlbItem& it : f.items) {
+            if (const std::string* h = it.get("help"))
+                keys.push_back(*h);
+            else if (it.kind != kit::DlbKind::Text && it.kind != kit::DlbKind::Display)
+                ADD_FAILURE() << it.name << " has no help key";
+            for (const kit::DlbItem& c : it.columns)
+                if (const std::string* h = c.get("help"))
+                    keys.push_back(*h);
+                else
+                    ADD_FAILURE() << c.name << " has no help key";
+        }
+    }
+    for (const std::string& k : keys) {
+        EXPECT_EQ(kit::mf_select(help, k.c_str()), 0) << k;
+        EXPECT_GT(kit::mf_rows(help), 0) << k;
+    }
+    kit::close_library(lib);
+    kit::mf_free(help);
+}
+
 class Voucher : public Shop {};
 
 TEST_F(Voucher, ProposalTable)

@@ -92,7 +92,8 @@ TEST_F(Startup, NoOpenDayAnsweredNoEndsWithCodeZeroAndDayZero)
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_NE(shown()[0].screen.find("Kassa suljettu!"), std::string::npos);
     EXPECT_NE(shown()[0].screen.find("Avaatko kassapäivän?"), std::string::npos);
-    EXPECT_NE(console().find("\nKassa suljettu tai myyntipäivä avaamatta! \n\n"), std::string::npos);
+    // Also among what the restored terminal shows.
+    EXPECT_EQ(std::string(kit::console_transcript()), "\nKassa suljettu tai myyntipäivä avaamatta! \n\n");
     EXPECT_EQ(file("aloitus.log"), "s 05.03.1996 08:15:02 / 0 \n");
 }
 
