@@ -24,6 +24,14 @@ int16_t run_cash_day_dialog(int16_t mode);
 // Tells the cash-day module where the till's lists and settings are.
 void attach_cash_day_module();
 
+// The document settings "tq14.cho": loaded at start-up, the advertisement
+// lines built from it, freed by the exit action.
+void load_document_file();
+int build_advert_lines();
+void free_document_file();
+// Hands the shop's texts and lists to the document printing.
+void attach_print_module();
+
 // The alignment page of pre-printed invoice forms, offered once at start-up.
 // Result 1.
 int offer_alignment_test();

@@ -1,3 +1,4 @@
+// Used when the document settings module is not built.
 #include "till/advert_lines.h"
 
 #include <cstring>
@@ -7,8 +8,9 @@
 #include "kit/kit.h"
 #include "kit/memfile.h"
 #include "kit/window.h"
-#include "till/startup.h"
+#include "till/actions.h"
 
+kit::MemFile* tq14_clist_mfp = nullptr;
 char advert_lines[ADVERT_MAX][ADVERT_WIDTH + 1];
 int advert_count = 0;
 
@@ -38,4 +40,21 @@ int rakenna_mainos_taulu()
         ++advert_count;
     }
     return advert_count;
+}
+
+void load_document_file()
+{
+    kit::mf_free(tq14_clist_mfp);
+    tq14_clist_mfp = load_choice_file("tq14.cho");
+}
+
+int build_advert_lines()
+{
+    return rakenna_mainos_taulu();
+}
+
+void free_document_file()
+{
+    kit::mf_free(tq14_clist_mfp);
+    tq14_clist_mfp = nullptr;
 }

@@ -13,14 +13,12 @@
 #include "kit/picture.h"
 #include "kit/window.h"
 #include "till/actions.h"
-#include "till/advert_lines.h"
 #include "till/options.h"
 #include "till/sales_form.h"
 #include "till/tq1db_access.h"
 
 kit::MemFile* help_mfp = nullptr;
 kit::MemFile* tq10_clist_mfp = nullptr;
-kit::MemFile* tq14_clist_mfp = nullptr;
 kit::MemFile* myyjat_mfp = nullptr;
 kit::MemFile* maksutavat_mfp = nullptr;
 kit::MemFile* mtapa_groups_mfp = nullptr;
@@ -59,7 +57,8 @@ void release_startup_files()
     // The kit owns the registered help file and frees it when it closes.
     kit::help_set_file(nullptr);
     help_mfp = nullptr;
-    for (kit::MemFile** mf : {&tq10_clist_mfp, &tq14_clist_mfp, &myyjat_mfp, &maksutavat_mfp, &mtapa_groups_mfp}) {
+    free_document_file();
+    for (kit::MemFile** mf : {&tq10_clist_mfp, &myyjat_mfp, &maksutavat_mfp, &mtapa_groups_mfp}) {
         kit::mf_free(*mf);
         *mf = nullptr;
     }
@@ -134,7 +133,7 @@ int16_t till_startup()
     attach_cash_day_module();
     help_mfp = load_help_file("tq10.hlp");
     tq10_clist_mfp = load_choice_file("tq10.cho");
-    tq14_clist_mfp = load_choice_file("tq14.cho");
+    load_document_file();
     kit::console_print("\nOdota hetki...\n\n");
 
     read_shop_params('0', &shop_texts, &shop_defaults);
@@ -147,7 +146,8 @@ int16_t till_startup()
         kit::fatal("tq010", "maksutavat");
     }
     build_sellers_list(&myyjat_mfp, 10);
-    rakenna_mainos_taulu();
+    build_advert_lines();
+    attach_print_module();
     std::strcpy(default_seller_code, "0");
     std::strcpy(default_cashier_code, default_seller_code);
 

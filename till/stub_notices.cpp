@@ -5,3 +5,5 @@ int bc00_notices(kit::Menu*)
 {
     return show_not_in_use("Tiedoitukset");
 }
+
+void attach_print_module() {}

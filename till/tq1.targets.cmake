@@ -5,7 +5,6 @@ if(TARGET tq1db_lib AND TARGET tq_common AND TARGET tq_kit_forms)
   add_library(tq1_lib STATIC
     ${_t}/options.cpp
     ${_t}/startup.cpp
-    ${_t}/advert_lines.cpp
     ${_t}/menubar.cpp
     ${_t}/sales_form.cpp
     ${_t}/sale_lines.cpp
@@ -20,7 +19,6 @@ if(TARGET tq1db_lib AND TARGET tq_common AND TARGET tq_kit_forms)
     ${_t}/stub_void.cpp
     ${_t}/stub_otto.cpp
     ${_t}/stub_archive.cpp
-    ${_t}/stub_notices.cpp
     ${_t}/stub_alignment.cpp
     ${_t}/stub_sale_posting.cpp
   )
@@ -31,6 +29,16 @@ if(TARGET tq1db_lib AND TARGET tq_common AND TARGET tq_kit_forms)
   else()
     target_sources(tq1_lib PRIVATE ${_t}/stub_cash_day_dialog.cpp)
   endif()
+  # The document settings ("tq14.cho", advertisement lines) come from their
+  # module when it is built.
+  if(TARGET tq_docsettings)
+    target_sources(tq1_lib PRIVATE ${_t}/docsettings_link.cpp)
+    target_link_libraries(tq1_lib PUBLIC tq_docsettings)
+  else()
+    target_sources(tq1_lib PRIVATE ${_t}/advert_lines.cpp)
+  endif()
+  # The notices viewer and the printing are linked with the posting.
+  target_sources(tq1_lib PRIVATE ${_t}/stub_notices.cpp)
   tq_target(tq1_lib)
   target_link_libraries(tq1_lib PUBLIC tq1db_lib tq5db_lib tq7db_lib tq_common tq_kit_forms tq_kit_core tq_engine)
 
