@@ -146,3 +146,47 @@ TEST_F(Shop, HeaderInMemoryWithoutAddress)
 
 }  // namespace
 }  // namespace print_test
+
+namespace print_test {
+namespace {
+
+TEST_F(Shop, PaymentOnAccountBody)
+{
+    ASSERT_EQ(print_documents(0, address_of(109), 0), 1);
+    std::string r = receipts();
+    EXPECT_NE(r.find("KUITTI\r\n"), std::string::npos);
+    EXPECT_NE(r.find("Suoritus laskusta numero: \r\n   103      05.03.1996          122,00\r\n"), std::string::npos);
+    // The line is cut at the receipt's 40 characters.
+    EXPECT_NE(r.find("Kuitataan suoritetuksi kassaan: \r\n\r\n05.03.1996   " + std::string(27, '_') + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(r.find("Veron osuus"), std::string::npos);
+    EXPECT_EQ(r.find("Kaupantekop"), std::string::npos) << "the sale's date is known";
+    EXPECT_NE(r.find("Kiitos"), std::string::npos);
+}
+
+TEST_F(Shop, RentalAndCashOnDeliveryLines)
+{
+    ASSERT_EQ(print_documents(0, address_of(110), 0), 1);
+    std::string p = invoices();
+    EXPECT_NE(p.find("Palautuspäivä ..../.... ........\r\n\r\n"), std::string::npos);
+    EXPECT_NE(p.find("Viimeinen maksupäivä  ..../.... ........"), std::string::npos);
+    EXPECT_NE(p.find("Kuitataan maksetuksi postiennakkoa vastaan.\r\n"), std::string::npos);
+    // The giro takes only the invoice part.
+    EXPECT_NE(p.find("30,00            30,00\r\n"), std::string::npos);
+}
+
+TEST_F(Shop, UnknownTypeIsNotedAndPrintsNoBody)
+{
+    answer(kit::K_ENTER);
+    answer(kit::K_ENTER);
+    ASSERT_EQ(print_documents(0, address_of(111), 0), 1);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].error, "TQ014: kirj_tunnistenauha: virhe switch(myy.myynti_tapahtuma=3)");
+    EXPECT_EQ(shown_[1].error, "TQ014: tulosta_tosite kuitti=111 tuntematon myy.myynti_tapahtuma=3 ...");
+    std::string r = receipts();
+    EXPECT_NE(r.find("?????"), std::string::npos);
+    EXPECT_EQ(r.find("Yhteensä"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace print_test

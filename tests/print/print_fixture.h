@@ -110,6 +110,14 @@ protected:
 
     void TearDown() override
     {
+        // PRINT_KEEP=dir keeps what the printers got, for a look by eye.
+        if (const char* keep = std::getenv("PRINT_KEEP"); keep != nullptr && *keep != '\0') {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            for (const char* out : {"lpt1.out", "prn.out"})
+                if (std::filesystem::exists(out))
+                    std::filesystem::copy_file(out, std::string(keep) + "/" + name + "." + out,
+                                               std::filesystem::copy_options::overwrite_existing);
+        }
         engine::close();
         free_document_settings();
         set_print_shop_data(print_shop_data{});
