@@ -106,7 +106,10 @@ void kirj_tunnistenauha(short occasion)
     std::string line = seller_text(h.seller_code, sizeof h.seller_code);
     std::string cashier = field_text(h.cashier_code, sizeof h.cashier_code);
     if (!cashier.empty() && cashier != field_text(h.seller_code, sizeof h.seller_code))
-        line += "/" + seller_text(h.cashier_code, sizeof h.cashier_code);
+    {
+        line += '/';
+        line += seller_text(h.cashier_code, sizeof h.cashier_code);
+    }
     cut_at(line, layout_value(DL_PVM_POS));
     place_at(line, layout_value(DL_PVM_POS), date_text(h.cash_day));
     char time[16];
