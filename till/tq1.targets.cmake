@@ -37,8 +37,9 @@ if(TARGET tq1db_lib AND TARGET tq_common AND TARGET tq_kit_forms)
   else()
     target_sources(tq1_lib PRIVATE ${_t}/advert_lines.cpp)
   endif()
-  # The notices viewer and the printing are linked with the posting.
-  target_sources(tq1_lib PRIVATE ${_t}/stub_notices.cpp)
+  # The documents and the notices viewer (till/print.targets.cmake).
+  target_sources(tq1_lib PRIVATE ${_t}/print_link.cpp)
+  target_link_libraries(tq1_lib PUBLIC tq1_print_lib)
   tq_target(tq1_lib)
   target_link_libraries(tq1_lib PUBLIC tq1db_lib tq5db_lib tq7db_lib tq_common tq_kit_forms tq_kit_core tq_engine)
 
