@@ -32,27 +32,6 @@ const paper_type papers[] = {
     {"POSTIENN", "Postiennakko", 80, 24},
 };
 
-// Decimal with leading blanks and a sign; stops at the first non-digit;
-// kept inside 16 bits.
-short to_short(const char* s)
-{
-    while (*s == ' ')
-        ++s;
-    bool neg = false;
-    if (*s == '-' || *s == '+')
-        neg = *s++ == '-';
-    long v = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        if (v < 100000)
-            v = v * 10 + (*s - '0');
-    if (neg)
-        v = -v;
-    if (v > 32767)
-        v = 32767;
-    if (v < -32768)
-        v = -32768;
-    return static_cast<short>(v);
-}
 
 // The number of a key in the section "*" + code, when the key is there.
 bool section_number(kit::MemFile* mf, const std::string& section, const char* key, short* out)
@@ -60,7 +39,7 @@ bool section_number(kit::MemFile* mf, const std::string& section, const char* ke
     char value[VALUE_LEN + 1];
     if (chon_selitys(mf, section.c_str(), key, value, VALUE_LEN) != 0)
         return false;
-    *out = to_short(value);
+    *out = parse_short(value);
     return true;
 }
 

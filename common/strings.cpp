@@ -65,3 +65,23 @@ int center_text(const char* source, char* text, int width)
     text[m + len] = '\0';
     return m;
 }
+
+short parse_short(const char* s)
+{
+    while (*s == ' ')
+        ++s;
+    bool neg = false;
+    if (*s == '-' || *s == '+')
+        neg = *s++ == '-';
+    long v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        if (v < 100000)
+            v = v * 10 + (*s - '0');
+    if (neg)
+        v = -v;
+    if (v > 32767)
+        v = 32767;
+    if (v < -32768)
+        v = -32768;
+    return static_cast<short>(v);
+}

@@ -23,6 +23,10 @@ char* append_max(char* dest, const char* src, int n);
 // negative for an over-long source.
 int center_text(const char* source, char* text, int width);
 
+// A decimal number of a settings text: leading blanks, an optional sign,
+// digits up to the first non-digit (none give 0), kept inside 16 bits.
+short parse_short(const char* s);
+
 // Sounds the screen kit's beep n times (nothing for n <= 0).
 void beep_times(int n);
 

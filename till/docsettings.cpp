@@ -24,27 +24,6 @@ constexpr int MAX_ROW = 999;
 constexpr int MAX_COL = 127;
 constexpr int NOTE_PAUSE = 150;   // hundredths
 
-// Decimal after leading blanks, with a sign; stops at the first non-digit,
-// no digits give 0; kept inside 16 bits.
-short to_short(const char* s)
-{
-    while (*s == ' ')
-        ++s;
-    bool neg = false;
-    if (*s == '-' || *s == '+')
-        neg = *s++ == '-';
-    long v = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        if (v < 100000)
-            v = v * 10 + (*s - '0');
-    if (neg)
-        v = -v;
-    if (v > 32767)
-        v = 32767;
-    if (v < -32768)
-        v = -32768;
-    return static_cast<short>(v);
-}
 
 int clamp(int v, int lo, int hi)
 {
@@ -56,7 +35,7 @@ short reported_key(const char* section, const char* key, short def)
 {
     char value[VALUE_LEN + 1];
     if (chon_selitys(doc_settings.mf, section, key, value, VALUE_LEN) == 0)
-        return to_short(value);
+        return parse_short(value);
     char text[200];
     std::snprintf(text, sizeof text, "tq14.cho, %s, %s, ei löytynyt, oletus %d", section, key, def);
     kit::error_timed(text, NOTE_PAUSE);
@@ -139,7 +118,7 @@ short GetPrivateMfpInt(const char* section, const char* key, short def, kit::Mem
     }
     kit::mf_clear_selection(mf);
     size_t klen = std::strlen(key);
-    return to_short(std::strlen(buf) > klen ? buf + klen : "");
+    return parse_short(std::strlen(buf) > klen ? buf + klen : "");
 }
 
 short read_invoice_format_key(int index, short def)
@@ -255,7 +234,7 @@ void cut_paper()
     int n = std::sscanf(codes, "%3s,%3s,%3s,%3s,%3s", f[0], f[1], f[2], f[3], f[4]);
     // Control bytes go out as they are (a 10 must not become CR LF).
     for (int i = 0; i < n; ++i) {
-        char byte = static_cast<char>(to_short(f[i]) & 0xff);
+        char byte = static_cast<char>(parse_short(f[i]) & 0xff);
         output_put_raw(doc_settings.document_stream, &byte, 1);
     }
 }

@@ -90,3 +90,18 @@ TEST(CenterText, OverlongIsCutWithNegativeMargin)
     EXPECT_EQ(m, 3 - 5);
     EXPECT_STREQ(buf, "abcdef");
 }
+
+TEST(ParseShort, SettingsNumbers)
+{
+    struct Case {
+        const char* text;
+        short value;
+    };
+    const Case cases[] = {
+        {"  42", 42},       {"-7", -7},      {"+15x", 15}, {"", 0},
+        {"abc", 0},         {"027", 27},     {"99999999", 32767},
+        {"-99999999", -32768},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse_short(c.text), c.value) << c.text;
+}
