@@ -105,8 +105,7 @@ void kirj_tunnistenauha(short occasion)
 
     std::string line = seller_text(h.seller_code, sizeof h.seller_code);
     std::string cashier = field_text(h.cashier_code, sizeof h.cashier_code);
-    if (!cashier.empty() && cashier != field_text(h.seller_code, sizeof h.seller_code))
-    {
+    if (!cashier.empty() && cashier != field_text(h.seller_code, sizeof h.seller_code)) {
         line += '/';
         line += seller_text(h.cashier_code, sizeof h.cashier_code);
     }
