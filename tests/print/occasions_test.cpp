@@ -33,7 +33,8 @@ TEST_F(Shop, NoGiroOrReferenceLeftFromTheInvoiceBefore)
     std::string voucher = invoices().substr(invoice_size);
     EXPECT_EQ(count_of(voucher, "OTTO-TOSITE"), 3) << "the method's two copies";
     EXPECT_EQ(count_of(voucher, "Kaksoiskuitti"), 2);
-    EXPECT_EQ(voucher.find("\r\nZ\r\n"), std::string::npos);
+    EXPECT_EQ(voucher.find("\r\n    Z\r\n"), std::string::npos) << "no giro";
+    EXPECT_NE(invoices().find("\r\n    Z\r\n"), std::string::npos) << "the invoice had one";
     EXPECT_EQ(voucher.find("51996 03052"), std::string::npos);
     EXPECT_EQ(count_of(voucher, "\r\n"), 3 * 72);
 }
