@@ -73,7 +73,7 @@ TEST_F(DocSettings, ShippedFileHoldsEveryKey)
     EXPECT_EQ(read_form_choice(LAYOUT_RECEIPT), LAYOUT_RECEIPT);
     EXPECT_EQ(read_form_choice(LAYOUT_INVOICE), LAYOUT_INVOICE);
     EXPECT_EQ(read_delivery_list_switch(), DELIVERY_ASK);
-    EXPECT_EQ(GetPrivateMfpInt("*LAATIKKO", "AVAA-1-KOODI", -1, doc_settings.mf), 0);
+    EXPECT_EQ(GetPrivateMfpInt("*LAATIKKO", "AVAA-1-KOODI", -1, doc_settings.mf), 7);
     EXPECT_EQ(GetPrivateMfpInt("*KUITTI-RIV", "KATKAISU-SIIRTO", -1, doc_settings.mf), 4);
     ASSERT_EQ(doc_settings.advert_count, 2);
     EXPECT_STREQ(doc_settings.advert_lines[0], "Kiitos käynnistä!");
