@@ -37,8 +37,14 @@ void attach_print_module();
 int offer_alignment_test();
 
 // Stores, after acceptance, the sale that the sales form holds (reminders,
-// transaction, posting, day record, documents). Result 1.
-int store_accepted_sale();
+// transaction "tall_myynti", posting, day record, documents) with header as
+// the posting's copy of its header. A posting that does not commit stores
+// nothing, prints nothing and is told to the cashier. Result 1.
+int store_accepted_sale(struct myy* header);
+
+// The notice that the cash-on-delivery form of the sale at sale_address is
+// not printed by this version: on the message line until a key. Result 1.
+int cod_form_not_in_use(int32_t sale_address);
 
 // Shows "<what> ei ole vielä käytössä tässä versiossa." on the message line
 // and waits for a key. Result 1.

@@ -15,6 +15,7 @@
 #include "kit/window.h"
 #include "till/actions.h"
 #include "till/names.h"
+#include "till/payment_rows.h"
 #include "till/startup.h"
 #include "till/totals.h"
 #include "till/tq1db_access.h"
@@ -181,18 +182,24 @@ int EF_tq10_fm(kit::Form*)
     return 1;
 }
 
-int VAL_tq10_fm(char*, kit::Field*, kit::Form*)
+// Acceptance checks the payments again: F10 may come from anywhere, also
+// after the total changed under payments already typed.
+int VAL_tq10_fm(char*, kit::Field*, kit::Form* form)
 {
-    return 1;
+    if (!check_payments_complete(form))
+        return 0;
+    return check_received(form);
 }
 
 int bc00_sale(kit::Menu*)
 {
     operation_mode = 1;
     clear_tq10_fm(tq10_fm, &sale_form);
+    myy header;
+    std::memset(&header, 0, sizeof header);
     int end = kit::form_run(tq10_fm, 0);
     if (end != kit::AC_QUIT)
-        store_accepted_sale();
+        store_accepted_sale(&header);
     clear_tq10_fm(tq10_fm, &sale_form);
     kit::cursor_show(false);
     return 1;

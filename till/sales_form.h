@@ -111,6 +111,14 @@ int set_default_payments(payment_row* first, kit::Field* region);
 // gets the open day. Without an open day the program ends (exit code 1).
 int check_open_day(int32_t* voucher, char* date_text);
 
+// Fills the form from the header that is the current record of tq1db (made
+// owner of its lines and current_sale_address): sign +1 for showing it
+// (only a sale, type 1; else 0 and the form unchanged), -1 as the negated
+// copy a void posts. Rows after the tenth line are not loaded. 1 loaded.
+int load_stored_sale(int sign);
+// Draws the sales form from sale_form without running it. Result 0.
+int show_sales_form();
+
 // The payment rows of the form being processed (tq11_fm's while it runs).
 kit::Field* GetMtapaSRPTR();
 kit::Field* get_sales_rows_region();

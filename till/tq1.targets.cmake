@@ -11,6 +11,11 @@ if(TARGET tq1db_lib AND TARGET tq_common AND TARGET tq_kit_forms)
     ${_t}/pick_list.cpp
     ${_t}/totals.cpp
     ${_t}/payment_rows.cpp
+    ${_t}/vat.cpp
+    ${_t}/sale_posting.cpp
+    ${_t}/sale_store.cpp
+    ${_t}/stored_sale.cpp
+    ${_t}/cod_notice.cpp
     ${_t}/names.cpp
     ${_t}/not_in_use.cpp
     ${_t}/tq1_app.cpp
@@ -20,7 +25,6 @@ if(TARGET tq1db_lib AND TARGET tq_common AND TARGET tq_kit_forms)
     ${_t}/stub_otto.cpp
     ${_t}/stub_archive.cpp
     ${_t}/stub_alignment.cpp
-    ${_t}/stub_sale_posting.cpp
   )
   # The cash-day dialog comes from its module when it is built.
   if(TARGET tq_cashday)

@@ -324,24 +324,27 @@ TEST_F(Sale, TypedTotalZeroesAndSkipsThePrices)
     run();
 }
 
-TEST_F(Sale, F10EndsTheFormWithoutStoring)
+TEST_F(Sale, F10StoresTheSaleAndClearsTheFormWithTheNextProposal)
 {
     open_sale();
     type("1001");
     key(kit::K_ENTER);
     at_wait([] {});
     key(kit::K_F10);
-    at_wait([] { EXPECT_STREQ(kit::message_text(), "Tallennus ei vielä käytössä: myyntiä ei tallennettu. Paina <enter>"); });
-    key(kit::K_ENTER);
     at_wait([] {
         EXPECT_EQ(sale_form.rows[0].code[0], '\0') << "the form is cleared";
-        EXPECT_EQ(sale_form.voucher, 1);
+        EXPECT_EQ(sale_form.voucher, 2);
     });
     key('Q');
     key('e');
     run();
     engine::open("tq1db", "x");
-    EXPECT_EQ(engine::keyfirst(tq1db::MYYNTI_NRO, 0), engine::NOT_FOUND) << "no header stored";
+    ASSERT_EQ(engine::keyfirst(tq1db::MYYNTI_NRO, 0), engine::DONE);
+    myy h{};
+    engine::recread(&h, 0);
+    EXPECT_EQ(+h.myynti_nro, 1);
+    EXPECT_EQ(+h.total, 1890);
+    EXPECT_EQ(engine::keynext(tq1db::MYYNTI_NRO, 0), engine::NOT_FOUND) << "one header";
 }
 
 // ---- pick lists

@@ -1,0 +1,87 @@
+// A stored sale shown on the sales form, or loaded as its negated copy for
+// the void to post.
+#include <cstring>
+
+#include "common/choice.h"
+#include "common/views.h"
+#include "engine/db.h"
+#include "kit/form.h"
+#include "till/sales_form.h"
+#include "till/startup.h"
+#include "till/tq1db_access.h"
+
+namespace {
+
+template <size_t N, size_t M>
+void copy_text(char (&dst)[N], const char (&src)[M])
+{
+    std::memset(dst, 0, N);
+    size_t n = strnlen(src, M);
+    if (n > N - 1)
+        n = N - 1;
+    std::memcpy(dst, src, n);
+}
+
+void seller_name(const char* code, char* name)
+{
+    chon_selitys(myyjat_mfp, "*MYYJAT", code, name, 30);
+}
+
+}  // namespace
+
+int load_stored_sale(int sign)
+{
+    myy& h = sale_header_buffer;
+    engine::recread(&h, tq1db::DB_KASSA);
+    engine::setor(tq1db::MYY_TUO, tq1db::DB_KASSA);
+    engine::crget(&current_sale_address, tq1db::DB_KASSA);
+    if (sign == 1 && h.myynti_tapahtuma != tq1db::T_SALE)
+        return 0;
+
+    sale_form_data& d = sale_form;
+    d.voucher = h.myynti_nro;
+    long_to_date(d.date_text, h.cash_day, "DD.MM.YYYY");
+    copy_text(d.seller_code, h.seller_code);
+    copy_text(d.cashier_code, h.cashier_code);
+    seller_name(d.seller_code, d.seller_name);
+    seller_name(d.cashier_code, d.cashier_name);
+    for (int i = 0; i < PAYMENT_ROWS; ++i) {
+        copy_text(d.payments[i].method, h.slot[i].method_code);
+        d.payments[i].amount = sign * h.slot[i].amount;
+    }
+    d.typed_total = sign * h.manual_total;
+    d.total = sign * h.total;
+    d.rounding = sign * h.rounding;
+    d.received = sign * h.received;
+    d.change = sign * h.change_given;
+
+    int16_t st = engine::findfm(tq1db::MYY_TUO, tq1db::DB_KASSA);
+    // Ten rows are all the form has; no stored sale has more.
+    for (int r = 0; st == engine::DONE && r < SALE_ROWS; ++r) {
+        tuo& t = sale_line_buffer;
+        engine::recread(&t, tq1db::DB_KASSA);
+        sale_row& row = d.rows[r];
+        copy_text(row.code, t.product_code);
+        copy_text(row.name, t.product_name);
+        row.quantity = sign * t.quantity;
+        row.unit_price = t.unit_price;
+        row.line_total = sign * t.line_total;
+        product_extract& x = row.extract;
+        std::memset(&x, 0, sizeof x);
+        copy_text(x.tuotekdi, t.product_code);
+        x.OVH = t.retail_price;
+        x.KH = t.unit_cost;
+        copy_text(x.LAJITTELUKDI, t.sort_code);
+        copy_text(x.item_class, t.item_class);
+        copy_text(x.yksikko, t.yksikko);
+        st = engine::findnm(tq1db::MYY_TUO, tq1db::DB_KASSA);
+    }
+    return 1;
+}
+
+int show_sales_form()
+{
+    if (tq10_fm != nullptr)
+        kit::form_show(tq10_fm);
+    return 0;
+}
