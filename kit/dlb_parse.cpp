@@ -238,7 +238,7 @@ private:
                              "date", "time", "yesno"});
                 if (v.find(',') != std::string::npos) fail("one type only");
                 break;
-            case V::Opts: check_words(t.key, v, {"protected", "skip", "upper", "required", "display"}); break;
+            case V::Opts: check_words(t.key, v, {"protected", "skip", "upper", "required", "display", "blankzero"}); break;
             case V::FormOpts: check_words(t.key, v, {"verify_exit", "verify_quit"}); break;
             case V::Flag: break;
             }

@@ -72,6 +72,19 @@ bool write_number(const Field* fld, void* p, int64_t v) {
     }
 }
 
+// The value of a number item in units of the picture's last digit.
+int64_t shown_number(const Field* fld, const void* p, const char* pic) {
+    if (fld->type != Type::Float && fld->type != Type::Double) return read_number(fld, p);
+    double d = 0;
+    read_number(fld, p, &d);
+    double scaled = d * static_cast<double>(pow10i(number_picture_decimals(pic)));
+    return static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
+
+bool shows_zero(const Field* fld, const void* p) {
+    return p && is_number_type(fld->type) && shown_number(fld, p, fld->pic.c_str()) == 0;
+}
+
 std::string blanks(int n) { return std::string(static_cast<size_t>(n > 0 ? n : 0), ' '); }
 
 bool all_input_blank(const Field* fld, const std::string& text) {
@@ -367,16 +380,8 @@ std::string format_value(const Field* fld, const void* p) {
             defpic.assign(static_cast<size_t>(w), '#');
             pic = defpic.c_str();
         }
-        int64_t v;
-        if (fld->type == Type::Float || fld->type == Type::Double) {
-            double d = 0;
-            read_number(fld, p, &d);
-            double scaled = d * static_cast<double>(pow10i(number_picture_decimals(pic)));
-            v = static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
-        } else {
-            v = read_number(fld, p);
-        }
-        if (!format_number(buf, sizeof buf, v, pic)) return std::string(static_cast<size_t>(w), '*');
+        if (!format_number(buf, sizeof buf, shown_number(fld, p, pic), pic))
+            return std::string(static_cast<size_t>(w), '*');
         out = buf;
         break;
     }
@@ -585,8 +590,12 @@ namespace {
 void draw_cell(Form* f, Field* fld, int screen_row, int data_row) {
     int col = fld->kind == ItemKind::Column ? fld->region->col + fld->col : fld->col;
     bool current = is_current_cell(fld, data_row);
-    std::string text = current ? f->edit : format_value(fld, cell_ptr(fld, data_row));
     unsigned o = cell_options(fld, data_row);
+    const void* p = cell_ptr(fld, data_row);
+    std::string text;
+    if (current) text = f->edit;
+    else if ((o & OPT_BLANKZERO) && shows_zero(fld, p)) text = blanks(fld->width);
+    else text = format_value(fld, p);
     int attr = current ? item_attr(fld, 1) : (o & (OPT_PROTECTED | OPT_DISPLAY)) || fld->kind == ItemKind::Display
                                                  ? item_attr(fld, 2)
                                                  : item_attr(fld, 0);

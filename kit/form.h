@@ -23,6 +23,7 @@ constexpr unsigned OPT_PROTECTED = 0x0001;  // entered, but refuses edits (valid
 constexpr unsigned OPT_UPPER = 0x0002;      // typed letters forced to upper case
 constexpr unsigned OPT_REQUIRED = 0x0004;   // must not be left empty (validation text 16)
 constexpr unsigned OPT_DISPLAY = 0x0008;    // shown, never entered
+constexpr unsigned OPT_BLANKZERO = 0x0010;  // a number that is 0 shows blanks while the cursor is elsewhere
 constexpr unsigned OPT_SKIP = 0x0400;       // the cursor passes over it
 
 // Form options.

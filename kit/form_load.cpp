@@ -116,6 +116,11 @@ FieldSpec data_spec(const Library* lib, const DlbItem& it, const Layout* layout,
     if (has_word(opt, "upper")) s.options |= OPT_UPPER;
     if (has_word(opt, "required")) s.options |= OPT_REQUIRED;
     if (has_word(opt, "display") || it.kind == DlbKind::Display) s.options |= OPT_DISPLAY;
+    if (has_word(opt, "blankzero")) {
+        if (t < Type::Short || t > Type::Double)  // the number types stand together in Type
+            bind_fail(lib, it.line, "item " + it.name + ": blankzero needs a number type, not " + type_name(t));
+        s.options |= OPT_BLANKZERO;
+    }
     if (const std::string* h = it.get("help")) s.help = h->c_str();
     if (const std::string* st = it.get("status")) s.status = st->c_str();
     if (const std::string* a = it.get("attr")) {
