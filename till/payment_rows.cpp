@@ -108,6 +108,12 @@ int BF_mtapamk(kit::Form* form)
     int r = kit::region_current_row(region);
     if (r < 0 || r >= PAYMENT_ROWS || row_amount(region, r) != 0)
         return 1;
+    // A proposal into a row without a method would be accepted unchanged,
+    // and an amount without a method is what the rows must refuse.
+    char method[8] = {};
+    kit::region_cell_text(region, r, COL_METHOD, method, sizeof method);
+    if (method[0] == '\0')
+        return 1;
     int64_t rest = form_total(form) - payments_sum(region);
     if (rest > 0 && in_range(rest))
         kit::region_put_cell_long(region, r, COL_AMOUNT, rest);
@@ -155,6 +161,10 @@ int EF_mtapamk(kit::Form* form)
     kit::Field* region = GetMtapaSRPTR();
     int r = kit::region_current_row(region);
     int key = kit::form_last_key(form);
+    char method[8] = {};
+    kit::region_cell_text(region, r, COL_METHOD, method, sizeof method);
+    if (method[0] == '\0' && row_amount(region, r) != 0)
+        return 1;  // refused: the validator sent the cursor to the method
     if (kit::item_changed(cell)) {
         if (r == 0)
             kit::form_put_long(form, "saatu_mk", row_amount(region, 0));
@@ -205,6 +215,20 @@ int compute_change(kit::Form* form)
 {
     int64_t change = change_of(form, GetMtapaSRPTR());
     kit::form_put_long(form, "takaisin_mk", in_range(change) ? change : MONEY_LIMIT);
+    return 1;
+}
+
+int check_methods_given(kit::Form*)
+{
+    kit::Field* region = GetMtapaSRPTR();
+    for (int r = 0; r < PAYMENT_ROWS; ++r) {
+        char method[8] = {};
+        kit::region_cell_text(region, r, COL_METHOD, method, sizeof method);
+        if (row_amount(region, r) != 0 && method[0] == '\0') {
+            kit::error_show("Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.", true, false);
+            return 0;
+        }
+    }
     return 1;
 }
 

@@ -1,0 +1,702 @@
+// Sales keyed headless from MYYNTI to F10 and the records they leave, read
+// back through the engine; the payment rules of the form; a failed write
+// inside the posting.
+#include "till_fixture.h"
+
+#include <cstdio>
+#include <set>
+
+#include "kit/form.h"
+#include "till/payment_rows.h"
+#include "till/sale_posting.h"
+#include "till/sales_form.h"
+#include "till/tosnro.h"
+#include "till/tq1db_access.h"
+#include "till/vat.h"
+
+namespace tilltest {
+namespace {
+
+using kit::test::at_wait;
+using kit::test::key;
+using kit::test::type;
+
+std::string cell_name()
+{
+    return kit::item_name(kit::form_current_cell(kit::form_current()));
+}
+
+class Posting : public Shop {
+protected:
+    void SetUp() override
+    {
+        Shop::SetUp();
+        company("Testikauppa Oy");
+        seller("0", "Kassa");
+        seller("1", "Maija");
+        limited_method("KÄTE", 1, 0, 0, 0);
+        limited_method("PANK", 2, 500, 50000, 100000);
+        limited_method("LUOT", 3, 5000, 30000, 80000);
+        item("1001", "6414086001020", "Kahvi", "MYYN", 'K', 1890, 1420, 48);
+        item("2001", "6415000000273", "Saippua", "MYYN", 'K', 1000, 700, 10);
+        item("3001", "6411000000011", "Vuokrakone", "MYY%", 'K', 10000, 2500, 5);
+        item("8001", "6499999999994", "Vaihtokone", "VKOT", 'K', 0, 0, 0);
+        item("9001", "6419000000165", "Postimerkki", "KULU", 'E', 280, 280, 100);
+        day(TODAY, true, 1, 0);
+    }
+
+    void limited_method(const char* code, int16_t order, int32_t min, int32_t id, int32_t auth)
+    {
+        payment_method_rec m{};
+        TQ_SET(m.mtapakoodi, code);
+        TQ_SET(m.method_name, code);
+        m.order_no = order;
+        m.min_amount = min;
+        m.id_limit = id;
+        m.auth_limit = auth;
+        ASSERT_EQ(engine::fillnew(tq7db::PAYMENT_METHOD_REC, &m, 2), 0);
+    }
+    void item(const char* code, const char* ean, const char* name, const char* cls, char vat, int32_t ovh,
+              int32_t kh, int32_t stock)
+    {
+        struct tuote_rec p {};
+        TQ_SET(p.tuotekdi, code);
+        TQ_SET(p.EANkoodi, ean);
+        TQ_SET(p.nimike, name);
+        TQ_SET(p.LAJITTELUKDI, "100-001-001");
+        TQ_SET(p.yksikko, "kpl");
+        TQ_SET(p.item_class, cls);
+        p.vat_flag = vat;
+        p.OVH = ovh;
+        p.alinMH = ovh;
+        p.KH = kh;
+        p.varasto_kpl = stock;
+        ASSERT_EQ(engine::fillnew(tq5db::TUOTE_REC, &p, 1), 0);
+    }
+
+    // The stored records, read after the till has ended.
+    void reopen() { ASSERT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0); }
+    static std::vector<myy> headers()
+    {
+        std::vector<myy> out;
+        for (int16_t st = engine::keyfirst(tq1db::MYYNTI_NRO, 0); st == 0; st = engine::keynext(tq1db::MYYNTI_NRO, 0)) {
+            myy h{};
+            engine::recread(&h, 0);
+            out.push_back(h);
+        }
+        return out;
+    }
+    // The members of a set of the record at owner (0: the open day).
+    static std::vector<tuo> members(int16_t set, int32_t owner)
+    {
+        std::vector<tuo> out;
+        engine::DbAddr dba = owner;
+        EXPECT_EQ(engine::crset(&dba, 0), 0);
+        EXPECT_EQ(engine::setor(set, 0), 0);
+        for (int16_t st = engine::findfm(set, 0); st == 0; st = engine::findnm(set, 0)) {
+            tuo t{};
+            engine::recread(&t, 0);
+            out.push_back(t);
+        }
+        return out;
+    }
+    static int32_t address_of_voucher(int32_t nro)
+    {
+        EXPECT_EQ(engine::keyfind(tq1db::MYYNTI_NRO, &nro, 0), 0);
+        engine::DbAddr dba = 0;
+        engine::crget(&dba, 0);
+        return dba;
+    }
+    static int32_t day_address()
+    {
+        int32_t d = TODAY;
+        EXPECT_EQ(engine::keyfind(tq1db::KASSAPAIVA, &d, 0), 0);
+        engine::DbAddr dba = 0;
+        engine::crget(&dba, 0);
+        return dba;
+    }
+    static mpv the_day()
+    {
+        int32_t d = TODAY;
+        mpv out{};
+        EXPECT_EQ(engine::keyfind(tq1db::KASSAPAIVA, &d, 0), 0);
+        engine::recread(&out, 0);
+        return out;
+    }
+    static int32_t stock(const char* code)
+    {
+        char key[10] = {};
+        std::snprintf(key, sizeof key, "%s", code);
+        EXPECT_EQ(engine::keyfind(tq5db::TUOTEKDI, key, 1), 0) << code;
+        int32_t n = 0;
+        engine::crread(tq5db::VARASTO_KPL, &n, 1);
+        return n;
+    }
+    static int lines_in(const std::string& text)
+    {
+        int n = 0;
+        for (char c : text)
+            n += c == '\n';
+        return n;
+    }
+
+    // The five-row sale of seller 1, paid 45,10 cash and 50,00 by card,
+    // 50,00 handed over.
+    void key_first_sale()
+    {
+        key('M');
+        type("1");
+        key(kit::K_ENTER);
+        type("2001");
+        key(kit::K_ENTER);
+        type("3");
+        key(kit::K_ENTER);
+        key(kit::K_ENTER);
+        type("6419000000165");  // the EAN of 9001
+        key(kit::K_ENTER);
+        key(kit::K_ENTER);
+        key(kit::K_ENTER);
+        type("\\lahja");
+        key(kit::K_ENTER);
+        type("Lahjapaketti");
+        key(kit::K_ENTER);
+        type("1");
+        key(kit::K_ENTER);
+        type("12,34");
+        key(kit::K_ENTER);
+        type("3001");
+        key(kit::K_ENTER);
+        key(kit::K_ENTER);
+        key(kit::K_ENTER);
+        type("8001");
+        key(kit::K_ENTER);
+        key(kit::K_ENTER);
+        type("-50");
+        key(kit::K_ENTER);
+        at_wait([] {
+            EXPECT_EQ(sale_form.total, 9510);
+            EXPECT_EQ(sale_form.rounding, -4);
+        });
+        key(kit::K_ENTER);  // an empty code leaves the rows
+        at_wait([] {
+            EXPECT_EQ(cell_name(), "mtapamk");
+            EXPECT_EQ(+sale_form.payments[0].amount, 9510) << "a plain cash sale by default";
+            EXPECT_EQ(sale_form.received, 9510);
+        });
+        type("45,10");
+        key(kit::K_ENTER);
+        key(kit::K_ENTER);  // row 2 keeps PANK
+        at_wait([] { EXPECT_EQ(+sale_form.payments[1].amount, 5000) << "the rest is proposed"; });
+        key(kit::K_ENTER);
+        key(kit::K_ENTER);
+        key(kit::K_ENTER);  // row 3, amount column: on to received
+        at_wait([] {
+            EXPECT_EQ(cell_name(), "saatu_mk");
+            EXPECT_EQ(sale_form.received, 4510);
+            EXPECT_EQ(sale_form.change, 0);
+        });
+        type("50");
+        key(kit::K_ENTER);
+        at_wait([] { EXPECT_EQ(sale_form.change, 490); });
+        key(kit::K_F10);
+    }
+};
+
+TEST_F(Posting, StoredSalesAgainstTheEngine)
+{
+    start_kit();
+    key_first_sale();
+    at_wait([] {
+        EXPECT_EQ(sale_form.voucher, 2) << "the next proposal";
+        EXPECT_EQ(sale_form.rows[0].code[0], '\0');
+    });
+    key('M');
+    key(kit::K_ENTER);
+    type("1001");
+    key(kit::K_ENTER);
+    key(kit::K_F10);
+    key('Q');
+    key('e');
+    EXPECT_EQ(run_till("111"), 0);
+
+    reopen();
+    std::vector<myy> h = headers();
+    ASSERT_EQ(h.size(), 2u);
+    const myy& a = h[0];
+    EXPECT_EQ(+a.myynti_nro, 1);
+    EXPECT_EQ(+a.myynti_tapahtuma, 1);
+    EXPECT_EQ(+a.cash_day, TODAY);
+    EXPECT_EQ(+a.time_hhmm, 815);
+    EXPECT_EQ(+a.manual_total, 0);
+    EXPECT_STREQ(a.seller_code, "1");
+    EXPECT_STREQ(a.cashier_code, "1");
+    EXPECT_STREQ(a.slot[0].method_code, "KÄTE");
+    EXPECT_EQ(+a.slot[0].amount, 4510);
+    EXPECT_STREQ(a.slot[1].method_code, "PANK");
+    EXPECT_EQ(+a.slot[1].amount, 5000);
+    EXPECT_EQ(a.slot[2].method_code[0], '\0');
+    EXPECT_EQ(+a.slot[2].amount, 0);
+    EXPECT_EQ(+a.total, 9510);
+    EXPECT_EQ(+a.rounding, -4);
+    EXPECT_EQ(+a.received, 5000);
+    EXPECT_EQ(+a.change_given, 490);
+    EXPECT_EQ(+a.retail_sum, 1000 + 280 + 0 + 10000 + 0);
+    EXPECT_EQ(+a.margin, 900 + 2499 - 5000) << "KULU and the free line add nothing";
+    // VAT from the VAT-liable line totals; the rounding changes only net_total.
+    EXPECT_EQ(+a.net_total, 9510 - vat_portion(3000 + 1234 + 10000 - 5000, 2200));
+    EXPECT_EQ(+a.net_margin, (900 + 2499 - 5000) - vat_portion(900 + 0 + 2499 - 5000, 2200));
+    EXPECT_EQ(+a.paid_amount, 0);
+
+    // MYY_TUO in row order.
+    std::vector<tuo> l = members(tq1db::MYY_TUO, address_of_voucher(1));
+    ASSERT_EQ(l.size(), 5u);
+    struct Want {
+        const char* code;
+        const char* name;
+        int32_t qty, price, total, margin, vat, cost, eri;
+        const char* cls;
+    } want[] = {
+        {"2001", "Saippua", 3, 1000, 3000, 900, 540, 700, 0, "MYYN"},
+        {"9001", "Postimerkki", 1, 280, 280, 0, 0, 280, 0, "KULU"},
+        {"\\lahja", "Lahjapaketti", 1, 1234, 1234, 0, 222, 0, 0, ""},
+        {"3001", "Vuokrakone", 1, 10000, 10000, 2499, 1803, 2500, 0, "MYY%"},
+        {"8001", "Vaihtokone", 1, -5000, -5000, -5000, vat_portion(-5000, 2200), 0, TODAY, "VKOT"},
+    };
+    for (size_t i = 0; i < 5; ++i) {
+        const tuo& t = l[i];
+        const Want& w = want[i];
+        SCOPED_TRACE(w.code);
+        EXPECT_STREQ(t.product_code, w.code);
+        EXPECT_STREQ(t.product_name, w.name);
+        EXPECT_STREQ(t.seller_code, "1");
+        EXPECT_STREQ(t.item_class, w.cls);
+        EXPECT_EQ(+t.myynti_nro, 1);
+        EXPECT_EQ(+t.quantity, w.qty);
+        EXPECT_EQ(+t.unit_price, w.price);
+        EXPECT_EQ(+t.line_total, w.total);
+        EXPECT_EQ(+t.line_margin, w.margin);
+        EXPECT_EQ(+t.line_vat, w.vat);
+        EXPECT_EQ(+t.unit_cost, w.cost);
+        EXPECT_EQ(+t.cash_day, TODAY);
+        EXPECT_EQ(+t.eri_day, w.eri);
+    }
+    EXPECT_EQ(vat_portion(-5000, 2200), -901);
+
+    const myy& b = h[1];
+    EXPECT_EQ(+b.myynti_nro, 2);
+    EXPECT_STREQ(b.seller_code, "0");
+    EXPECT_EQ(+b.total, 1890);
+    EXPECT_STREQ(b.slot[0].method_code, "KÄTE");
+    EXPECT_EQ(+b.slot[0].amount, 1890);
+    EXPECT_EQ(b.slot[1].method_code[0], '\0') << "PANK with no amount leaves its slot empty";
+    EXPECT_EQ(+b.received, 1890);
+
+    // The day's sets: headers in posting order, lines by seller and code,
+    // trade-in lines apart.
+    int32_t dayd = day_address();
+    {
+        engine::DbAddr dba = dayd;
+        engine::crset(&dba, 0);
+        engine::setor(tq1db::PVM_MYY, 0);
+        std::vector<int32_t> nros;
+        for (int16_t st = engine::findfm(tq1db::PVM_MYY, 0); st == 0; st = engine::findnm(tq1db::PVM_MYY, 0)) {
+            myy x{};
+            engine::recread(&x, 0);
+            nros.push_back(x.myynti_nro);
+        }
+        EXPECT_EQ(nros, (std::vector<int32_t>{1, 2}));
+    }
+    std::vector<std::string> order;
+    for (const tuo& t : members(tq1db::PVM_TUO, dayd))
+        order.push_back(std::string(t.seller_code) + ":" + t.product_code);
+    EXPECT_EQ(order, (std::vector<std::string>{"0:1001", "1:2001", "1:3001", "1:8001", "1:9001", "1:\\lahja"}));
+    std::vector<tuo> eri = members(tq1db::PVM_ERI, dayd);
+    ASSERT_EQ(eri.size(), 1u);
+    EXPECT_STREQ(eri[0].product_code, "8001");
+
+    EXPECT_EQ(stock("1001"), 47);
+    EXPECT_EQ(stock("2001"), 7);
+    EXPECT_EQ(stock("3001"), 4);
+    EXPECT_EQ(stock("8001"), -1) << "a trade-in line lowers the stock like a sale";
+    EXPECT_EQ(stock("9001"), 99);
+    EXPECT_EQ(+the_day().last_voucher, 2);
+
+    EXPECT_EQ(file("tosnro.log"), "2\n");
+    std::string myyl = file("myy_rec.log");
+    EXPECT_EQ(lines_in(myyl), 4) << myyl;
+    EXPECT_EQ(myyl.substr(0, myyl.find('\n') + 1),
+              "1,1,19960305,815,0,\"1\",\"1\",\"K\xc3\x84TE\",\"PANK\",\"\",4510,5000,0,9510,-4,5000,490,0,\"\"\n");
+    EXPECT_NE(myyl.find("\n1,1,19960305,815,0,\"1\",\"1\",\"K\xc3\x84TE\",\"PANK\",\"\",4510,5000,0,9510,-4,5000,490,-1601,\"\"\n"),
+              std::string::npos)
+        << myyl;
+    std::string tuol = file("tuo_rec.log");
+    EXPECT_EQ(lines_in(tuol), 6);
+    EXPECT_EQ(tuol.substr(0, tuol.find('\n') + 1), "\"2001\",1,\"1\",\"Saippua\",3,1000,3000,19960305,0\n");
+    EXPECT_NE(tuol.find("\"8001\",1,\"1\",\"Vaihtokone\",1,-5000,-5000,19960305,19960305\n"), std::string::npos);
+    std::string pvml = file("pvm_rec.log");
+    EXPECT_EQ(lines_in(pvml), 2);
+    EXPECT_NE(pvml.find(",2,\"\"\n"), std::string::npos) << pvml;
+    EXPECT_FALSE(file("LPT1.prn").empty()) << "the receipts were printed";
+}
+
+TEST_F(Posting, NoOptionStringWritesOnlyTheVoucherFile)
+{
+    start_kit();
+    key('M');
+    key(kit::K_ENTER);
+    type("1001");
+    key(kit::K_ENTER);
+    key(kit::K_F10);
+    key('Q');
+    key('e');
+    EXPECT_EQ(run_till(), 0);
+    EXPECT_EQ(file("tosnro.log"), "1\n");
+    EXPECT_EQ(file("myy_rec.log"), "");
+    EXPECT_EQ(file("tuo_rec.log"), "");
+    EXPECT_EQ(file("pvm_rec.log"), "");
+}
+
+// "Ei" at the status question inside "tall_myynti": the transaction is
+// rolled back, the cashier is told, nothing is printed and the proposal
+// stays.
+TEST_F(Posting, NoAtTheStatusQuestionStoresNothing)
+{
+    start_kit();
+    key('M');
+    key(kit::K_ENTER);
+    type("2001");
+    key(kit::K_ENTER);
+    type("2");
+    key(kit::K_ENTER);
+    // Another record takes the proposed number just before the posting.
+    at_wait([] {
+        myy other{};
+        other.myynti_nro = 1;
+        other.myynti_tapahtuma = 4;
+        other.total = 777;
+        ASSERT_EQ(engine::fillnew(tq1db::MYY, &other, 0), 0);
+    });
+    key(kit::K_F10);
+    answer('e');            // the status question of the header's store: no
+    answer(kit::K_ENTER);   // "... ei kirjattu, tietoja ei tallennettu."
+    at_wait([] {
+        // The intruder goes; the proposal is what it was before the sale.
+        int32_t one = 1;
+        ASSERT_EQ(engine::keyfind(tq1db::MYYNTI_NRO, &one, 0), 0);
+        ASSERT_EQ(engine::delete_record(0), 0);
+        sale_form.voucher = 0;
+        check_open_day(&sale_form.voucher, sale_form.date_text);
+        EXPECT_EQ(sale_form.voucher, 1);
+    });
+    key('Q');
+    key('e');
+    EXPECT_EQ(run_till("111"), 0);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_NE(shown()[0].screen.find("lisaa_myyrec/fillnew(myy)"), std::string::npos) << shown()[0].screen;
+    EXPECT_STREQ(shown()[1].error.c_str(), "Myyntiä 1 ei kirjattu, tietoja ei tallennettu. Paina <enter>");
+
+    reopen();
+    EXPECT_TRUE(headers().empty());
+    EXPECT_EQ(engine::findfm(tq1db::SYS_PVM_2, 0), 0);
+    EXPECT_TRUE(members(tq1db::PVM_TUO, day_address()).empty()) << "no line stored";
+    EXPECT_EQ(stock("2001"), 10);
+    EXPECT_EQ(+the_day().last_voucher, 0);
+    EXPECT_EQ(file("LPT1.prn"), "") << "nothing printed";
+    // As the till has always done: the files already name the number tried.
+    EXPECT_EQ(file("tosnro.log"), "1\n");
+    EXPECT_EQ(lines_in(file("myy_rec.log")), 1);
+}
+
+// "Kyllä" at the question ends the till; the open transaction goes with it.
+TEST_F(Posting, YesAtTheStatusQuestionEndsWithTheSaleRolledBack)
+{
+    start_kit();
+    key('M');
+    key(kit::K_ENTER);
+    type("2001");
+    key(kit::K_ENTER);
+    at_wait([] {
+        myy other{};
+        other.myynti_nro = 1;
+        ASSERT_EQ(engine::fillnew(tq1db::MYY, &other, 0), 0);
+    });
+    key(kit::K_F10);
+    answer('k');
+    EXPECT_EQ(run_till(), 1);
+    reopen();
+    ASSERT_EQ(headers().size(), 1u) << "only the record stored outside the sale";
+    EXPECT_TRUE(members(tq1db::PVM_TUO, day_address()).empty());
+    EXPECT_EQ(stock("2001"), 10);
+    EXPECT_EQ(+the_day().last_voucher, 0);
+}
+
+// ---- the payment rules of the form
+
+struct PaymentCase {
+    const char* what;
+    std::vector<int> keys;       // after the rows of one "1001" and one "2001": 28,90
+    std::string error;           // shown at the last wait
+    std::string cell;            // the cell with the cursor then ("" any)
+    bool stored;
+    int32_t received, change;
+};
+
+class Payments : public Posting, public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(Payments, Rule)
+{
+    const PaymentCase& c = GetParam();
+    start_kit();
+    key('M');
+    key(kit::K_ENTER);
+    type("1001");
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);
+    type("2001");
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);  // to the payment rows: 28,90 cash
+    for (int k : c.keys)
+        key(k);
+    std::string seen, cell;
+    at_wait([&seen, &cell] {
+        seen = kit::error_text();
+        if (kit::form_current() != nullptr)
+            cell = cell_name();
+    });
+    key(kit::K_ESC);
+    key(kit::K_ESC);  // out of any error and the form
+    key('Q');
+    key('e');
+    int32_t received = 0, change = 0;
+    EXPECT_EQ(run_till(), 0);
+    EXPECT_EQ(seen, c.error) << c.what;
+    if (!c.cell.empty()) {
+        EXPECT_EQ(cell, c.cell) << c.what;
+    }
+    reopen();
+    std::vector<myy> h = headers();
+    EXPECT_EQ(h.size(), c.stored ? 1u : 0u) << c.what;
+    if (!h.empty()) {
+        received = h[0].received;
+        change = h[0].change_given;
+        EXPECT_EQ(received, c.received) << c.what;
+        EXPECT_EQ(change, c.change) << c.what;
+    }
+}
+
+std::vector<int> keys_of(std::initializer_list<const char*> parts)
+{
+    std::vector<int> out;
+    for (const char* p : parts) {
+        if (p[0] == '@') {
+            switch (p[1]) {
+            case 'E': out.push_back(kit::K_ENTER); break;
+            case 'U': out.push_back(kit::K_UP); break;
+            case 'D': out.push_back(kit::K_DOWN); break;
+            case 'T': out.push_back(kit::K_F10); break;
+            case 'S': out.push_back(kit::K_SHIFT_TAB); break;
+            }
+            continue;
+        }
+        for (const char* q = p; *q; ++q)
+            out.push_back(static_cast<unsigned char>(*q));
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Payments,
+    ::testing::Values(
+        PaymentCase{"cash by default, F10", keys_of({"@T"}), "", "", true, 2890, 0},
+        PaymentCase{"received more gives change", keys_of({"@E", "@E", "@E", "@E", "@E", "40", "@T"}), "", "", true,
+                    4000, 1110},
+        PaymentCase{"received below the cash row", keys_of({"@E", "@E", "@E", "@E", "@E", "20", "@E"}),
+                    "Saatu mk ei voi olla pienempi kuin KÄTE", "saatu_mk", false, 0, 0},
+        PaymentCase{"amount without a method", keys_of({"10", "@E", "@E", "@E", "@E", "5", "@E"}),
+                    "Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.", "mtapa", false, 0, 0},
+        PaymentCase{"card under its minimum", keys_of({"20", "@E", "@E", "4,99", "@E"}),
+                    "Maksutavan minimimäärä      5,00 alitettu! Nollaa ensin mk ja ...", "mtapamk", false, 0, 0},
+        PaymentCase{"card at its minimum", keys_of({"8,90", "@E", "@E", "5", "@E"}), "", "mtapa", false, 0, 0},
+        PaymentCase{"card covers, Enter goes on to received", keys_of({"18,90", "@E", "@E", "15", "@E", "20", "@T"}),
+                    "", "", true, 2000, 610},
+        PaymentCase{"rows short when leaving them", keys_of({"20", "@E", "@E", "0", "@E", "@E", "@E"}),
+                    "Maksutavoista puuttuu     8,90 mk! Paina [enter]", "", false, 0, 0},
+        PaymentCase{"F10 with the rows short", keys_of({"20", "@T"}),
+                    "Maksutavoista puuttuu     8,90 mk! Paina [enter]", "", false, 0, 0}));
+
+TEST_F(Posting, ChangeCountsCardRowsAndReceived)
+{
+    // Row 1 7,30, card 5,00, received 10,00 on 12,30: change 2,70.
+    start_kit();
+    key('M');
+    key(kit::K_ENTER);
+    type("\\x");
+    key(kit::K_ENTER);
+    type("Vapaa");
+    key(kit::K_ENTER);
+    type("1");
+    key(kit::K_ENTER);
+    type("12,30");
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);
+    type("7,30");
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);  // the card row is proposed the 5,00 left
+    at_wait([] { EXPECT_EQ(+sale_form.payments[1].amount, 500); });
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);  // row 3 has no method: nothing proposed
+    at_wait([] { EXPECT_EQ(+sale_form.payments[2].amount, 0); });
+    key(kit::K_ENTER);
+    at_wait([] { EXPECT_EQ(cell_name(), "saatu_mk"); });
+    type("10");
+    key(kit::K_ENTER);
+    at_wait([] { EXPECT_EQ(sale_form.change, 270); });
+    key(kit::K_F10);
+    key('Q');
+    key('e');
+    EXPECT_EQ(run_till(), 0);
+    reopen();
+    std::vector<myy> h = headers();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(+h[0].change_given, 270);
+    EXPECT_EQ(+h[0].slot[1].amount, 500);
+    EXPECT_EQ(+h[0].received, 1000);
+}
+
+TEST_F(Posting, TypedTotalChangedAfterThePaymentsIsNotAcceptedShort)
+{
+    start_kit();
+    key('M');
+    key(kit::K_ENTER);
+    key(kit::K_UP);  // from the first row up to the typed total
+    type("100");
+    key(kit::K_F10);
+    answer(kit::K_ENTER);
+    key(kit::K_ESC);
+    key('Q');
+    key('e');
+    EXPECT_EQ(run_till(), 0);
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown()[0].error, "Maksutavoista puuttuu   100,00 mk! Paina [enter]");
+    reopen();
+    EXPECT_TRUE(headers().empty());
+}
+
+// ---- limits and reminders
+
+TEST_F(Posting, PaymentLimitsTable)
+{
+    struct Case {
+        const char* method;
+        int32_t amount;
+        int result;
+        int32_t limit;
+    } cases[] = {
+        {"PANK", 50000, 0, 0},      {"PANK", 60000, 1, 50000},  {"PANK", 100000, 1, 50000},
+        {"PANK", 100001, 2, 100000}, {"PANK", 499, -1, 500},     {"PANK", 500, 0, 0},
+        {"PANK", 0, 0, 0},          {"PANK", -200000, 0, 0},    {"KÄTE", 900000, 0, 0},
+        {"XXXX", 900000, 0, 0},     {"", 900000, 0, 0},         {"LUOT", 4000, -1, 5000},
+        {"LUOT", 80001, 2, 80000},
+    };
+    for (const Case& c : cases) {
+        int32_t limit = -7;
+        EXPECT_EQ(check_payment_limits(c.method, c.amount, &limit), c.result) << c.method << " " << c.amount;
+        EXPECT_EQ(limit, c.limit) << c.method << " " << c.amount;
+    }
+}
+
+TEST_F(Posting, RemindersForTheSecondAndThirdRows)
+{
+    kit::test::start_headless(25, 80, set_type_alignment);
+    kit::test::throw_on_terminate();
+    struct Case {
+        int32_t first, second, third;
+        const char* text;  // nullptr: no window
+        int beeps;
+    } cases[] = {
+        {900000, 50000, 0, nullptr, 0},          // row 1 is never examined
+        {0, 60000, 0, "Muista ostajan tunnistus", 2},
+        {0, 100000, 0, "Muista ostajan tunnistus", 2},
+        {0, 100001, 0, "Muista ostajan KATE VARMENNUS", 3},
+        {0, 0, 30001, "Muista ostajan tunnistus", 2},
+        {0, 60000, 80001, "Muista ostajan KATE VARMENNUS", 3},
+        {0, 400, 0, nullptr, 0},                 // under the minimum is no reminder
+    };
+    for (const Case& c : cases) {
+        payment_row rows[3] = {};
+        TQ_SET(rows[0].method, "KÄTE");
+        TQ_SET(rows[1].method, "PANK");
+        TQ_SET(rows[2].method, "LUOT");
+        rows[0].amount = c.first;
+        rows[1].amount = c.second;
+        rows[2].amount = c.third;
+        int before = kit::test::beeps();
+        std::string screen;
+        if (c.text != nullptr) {
+            at_wait([&screen] { screen = screen_text(); });
+            key(kit::K_ENTER);
+        }
+        EXPECT_EQ(remind_buyer_checks(rows, 3), 1);
+        EXPECT_EQ(kit::test::beeps() - before, c.beeps) << c.second << "/" << c.third;
+        if (c.text != nullptr) {
+            EXPECT_NE(screen.find(c.text), std::string::npos) << screen;
+            EXPECT_NE(screen.find("sekä asianmukaiset merkinnät!"), std::string::npos) << screen;
+            EXPECT_NE(screen.find("Paina [enter]"), std::string::npos) << screen;
+            EXPECT_EQ(screen.find("puh.") != std::string::npos, c.beeps == 3) << screen;
+        }
+    }
+}
+
+// ---- a stored sale back on the form
+
+TEST_F(Posting, StoredSaleLoadsNegatedForTheVoid)
+{
+    start_kit();
+    key_first_sale();
+    at_wait([] {
+        clear_tq10_fm(nullptr, &sale_form);
+        int32_t one = 1;
+        ASSERT_EQ(engine::keyfind(tq1db::MYYNTI_NRO, &one, 0), 0);
+        ASSERT_EQ(load_stored_sale(-1), 1);
+        const sale_form_data& d = sale_form;
+        EXPECT_EQ(d.voucher, 1);
+        EXPECT_STREQ(d.date_text, "05.03.1996");
+        EXPECT_STREQ(d.seller_name, "Maija");
+        EXPECT_EQ(d.total, -9510);
+        EXPECT_EQ(d.rounding, 4);
+        EXPECT_EQ(d.received, -5000);
+        EXPECT_EQ(d.change, -490);
+        EXPECT_EQ(+d.payments[1].amount, -5000);
+        EXPECT_STREQ(d.payments[1].method, "PANK");
+        EXPECT_EQ(+d.rows[0].quantity, -3);
+        EXPECT_EQ(+d.rows[0].unit_price, 1000) << "the unit price as stored";
+        EXPECT_EQ(+d.rows[0].line_total, -3000);
+        EXPECT_EQ(+d.rows[0].extract.dba, 0);
+        EXPECT_STREQ(d.rows[0].extract.tuotekdi, "2001");
+        EXPECT_EQ(+d.rows[0].extract.KH, 700);
+        EXPECT_STREQ(d.rows[4].code, "8001");
+        EXPECT_EQ(d.rows[5].code[0], '\0') << "rows after the last line stay cleared";
+        EXPECT_NE(current_sale_address, 0);
+
+        // A header of another type is not shown as a sale.
+        myy pay{};
+        pay.myynti_nro = 50;
+        pay.myynti_tapahtuma = 2;
+        ASSERT_EQ(engine::fillnew(tq1db::MYY, &pay, 0), 0);
+        int32_t before = sale_form.total;
+        int32_t fifty = 50;
+        ASSERT_EQ(engine::keyfind(tq1db::MYYNTI_NRO, &fifty, 0), 0);
+        EXPECT_EQ(load_stored_sale(1), 0);
+        EXPECT_EQ(sale_form.total, before);
+        clear_tq10_fm(nullptr, &sale_form);
+    });
+    key('Q');
+    key('e');
+    EXPECT_EQ(run_till(), 0);
+}
+
+}  // namespace
+}  // namespace tilltest
