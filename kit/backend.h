@@ -53,6 +53,10 @@ class Backend {
   virtual bool headless() const { return false; }
 };
 
+// The system's local clock (what the backends' now() gives unless a test
+// fixes the time).
+DateTime local_now();
+
 // The backend in use (nullptr before kit::start).
 Backend* backend();
 // Installs a backend (kit::start and the tests call it); returns the old one.

@@ -3,7 +3,6 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <memory>
 #include <string>
@@ -110,15 +108,7 @@ class CursesBackend : public Backend {
   void sleep(int hundredths) override {
     if (hundredths >= 5) napms(hundredths * 10);
   }
-  DateTime now() override {
-    struct timeval tv;
-    ::gettimeofday(&tv, nullptr);
-    struct tm tm;
-    time_t t = tv.tv_sec;
-    ::localtime_r(&t, &tm);
-    return {(tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday,
-            tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec, static_cast<int>(tv.tv_usec / 10000)};
-  }
+  DateTime now() override { return local_now(); }
   int video_mode() override { return colour_ ? 3 : 7; }
   void shutdown() override {
     if (!active_) return;

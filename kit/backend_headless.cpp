@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
-#include <sys/time.h>
 
 #include "kit/charset.h"
 #include "kit/headless.h"
@@ -64,14 +62,7 @@ int HeadlessBackend::poll_key() {
 }
 
 DateTime HeadlessBackend::now() {
-  if (fixed_now_) return now_;
-  struct timeval tv;
-  ::gettimeofday(&tv, nullptr);
-  struct tm tm;
-  time_t t = tv.tv_sec;
-  ::localtime_r(&t, &tm);
-  return {(tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday,
-          tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec, static_cast<int>(tv.tv_usec / 10000)};
+  return fixed_now_ ? now_ : local_now();
 }
 
 std::string HeadlessBackend::dump_utf8() const {

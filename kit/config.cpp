@@ -47,34 +47,37 @@ constexpr const char* kValidation[VALIDATION_TEXT_COUNT] = {
     "Already exists",
 };
 
+// A plain scheme: windows white on blue, highlights reversed, errors on red
+// (mono, colour); the numbers after these are plain white on black.
+constexpr AttrPair kAttrs[] = {
+    {0x07, 0x07}, {0x07, 0x17}, {0x70, 0x70}, {0x0F, 0x1E}, {0x70, 0x30},
+    {0x70, 0x4F}, {0x0F, 0x0F}, {0x07, 0x70}, {0x70, 0x2F}, {0x0F, 0x1F},
+};
+
+// Attribute numbers of the roles, in the order of Role.
+constexpr int kRoleAttr[ROLE_COUNT] = {
+    1,  // window
+    2,  // highlight
+    3,  // mark
+    7,  // status
+    5,  // error
+    4,  // message
+    0,  // console
+    7,  // field
+    8,  // field with the cursor
+    1,  // protected field
+    7,  // button
+    9,  // help
+    1,  // choice pop-up
+};
+
 Config make_default() {
   Config c{};
   std::memcpy(c.general_texts, kGeneral, sizeof kGeneral);
   std::memcpy(c.validation_texts, kValidation, sizeof kValidation);
   for (auto& a : c.attrs) a = {0x07, 0x07};
-  // A plain scheme: windows white on blue, highlights reversed, errors on red.
-  c.attrs[1] = {0x07, 0x17};
-  c.attrs[2] = {0x70, 0x70};
-  c.attrs[3] = {0x0F, 0x1E};
-  c.attrs[4] = {0x70, 0x30};
-  c.attrs[5] = {0x70, 0x4F};
-  c.attrs[6] = {0x0F, 0x0F};
-  c.attrs[7] = {0x07, 0x70};
-  c.attrs[8] = {0x70, 0x2F};
-  c.attrs[9] = {0x0F, 0x1F};
-  c.role_attr[ROLE_WINDOW] = 1;
-  c.role_attr[ROLE_HIGHLIGHT] = 2;
-  c.role_attr[ROLE_MARK] = 3;
-  c.role_attr[ROLE_STATUS] = 7;
-  c.role_attr[ROLE_ERROR] = 5;
-  c.role_attr[ROLE_MESSAGE] = 4;
-  c.role_attr[ROLE_CONSOLE] = 0;
-  c.role_attr[ROLE_FIELD] = 7;
-  c.role_attr[ROLE_FIELD_ACTIVE] = 8;
-  c.role_attr[ROLE_FIELD_PROTECTED] = 1;
-  c.role_attr[ROLE_BUTTON] = 7;
-  c.role_attr[ROLE_HELP] = 9;
-  c.role_attr[ROLE_POPUP] = 1;
+  std::memcpy(c.attrs, kAttrs, sizeof kAttrs);
+  std::memcpy(c.role_attr, kRoleAttr, sizeof kRoleAttr);
   const unsigned char align[TYPE_COUNT] = {1, 1, 2, 2, 4, 4, 4, 8, 4, 1, 4};
   std::memcpy(c.type_alignment, align, sizeof align);
   c.tab_width = 8;

@@ -203,8 +203,15 @@ private:
 
     // Checks key=value tokens from `first` against the specs; flags are bare
     // words listed as V::Flag.
-    std::vector<DlbAttr> attributes(const std::vector<Token>& toks, size_t first,
-                                    std::initializer_list<Spec> specs, bool* flag = nullptr) {
+    // Attributes of fields and region columns.
+    static inline const std::vector<Spec> k_input_attrs = {
+        {"buf", V::Name, true},     {"type", V::Type, false},    {"width", V::Number, false},
+        {"pic", V::Text, false},    {"clist", V::Text, false},   {"help", V::Text, false},
+        {"status", V::Text, false}, {"opt", V::Opts, false},     {"attr", V::Numbers3, false},
+        {"bf", V::Name, false},     {"ef", V::Name, false},      {"val", V::Name, false}};
+
+    std::vector<DlbAttr> attributes(const std::vector<Token>& toks, size_t first, const std::vector<Spec>& specs,
+                                    bool* flag = nullptr) {
         std::vector<DlbAttr> out;
         std::set<std::string> seen;
         for (size_t i = first; i < toks.size(); ++i) {
@@ -332,6 +339,14 @@ private:
         }
     }
 
+    // NAME ROW COL of a named item, with at least n tokens on the line.
+    void name_and_place(DlbItem& it, const std::vector<Token>& toks, size_t n, const char* what) {
+        need(toks, n, what);
+        it.name = name(toks[1], "item name");
+        it.row = number(toks[2], "row");
+        it.col = number(toks[3], "column");
+    }
+
     DlbItem item(const std::vector<Token>& toks) {
         DlbItem it;
         it.line = line_;
@@ -348,24 +363,9 @@ private:
         }
         if (k == "field" || k == "display") {
             it.kind = k == "field" ? DlbKind::Field : DlbKind::Display;
-            need(toks, 4, k.c_str());
-            it.name = name(toks[1], "item name");
-            it.row = number(toks[2], "row");
-            it.col = number(toks[3], "column");
+            name_and_place(it, toks, 4, k.c_str());
             if (it.kind == DlbKind::Field)
-                it.attrs = attributes(toks, 4,
-                                      {{"buf", V::Name, true},
-                                       {"type", V::Type, false},
-                                       {"width", V::Number, false},
-                                       {"pic", V::Text, false},
-                                       {"clist", V::Text, false},
-                                       {"help", V::Text, false},
-                                       {"status", V::Text, false},
-                                       {"opt", V::Opts, false},
-                                       {"attr", V::Numbers3, false},
-                                       {"bf", V::Name, false},
-                                       {"ef", V::Name, false},
-                                       {"val", V::Name, false}});
+                it.attrs = attributes(toks, 4, k_input_attrs);
             else
                 it.attrs = attributes(toks, 4,
                                       {{"buf", V::Name, true},
@@ -377,10 +377,7 @@ private:
         }
         if (k == "button") {
             it.kind = DlbKind::Button;
-            need(toks, 5, "button");
-            it.name = name(toks[1], "item name");
-            it.row = number(toks[2], "row");
-            it.col = number(toks[3], "column");
+            name_and_place(it, toks, 5, "button");
             if (!toks[4].quoted) fail("button needs a quoted label");
             it.text = toks[4].text;
             if (it.text.empty()) fail("empty button label");
@@ -393,10 +390,7 @@ private:
         }
         if (k == "list") {
             it.kind = DlbKind::List;
-            need(toks, 4, "list");
-            it.name = name(toks[1], "item name");
-            it.row = number(toks[2], "row");
-            it.col = number(toks[3], "column");
+            name_and_place(it, toks, 4, "list");
             it.attrs = attributes(toks, 4,
                                   {{"rows", V::Number, true},
                                    {"width", V::Number, true},
@@ -409,10 +403,7 @@ private:
         }
         if (k == "region") {
             it.kind = DlbKind::Region;
-            need(toks, 4, "region");
-            it.name = name(toks[1], "item name");
-            it.row = number(toks[2], "row");
-            it.col = number(toks[3], "column");
+            name_and_place(it, toks, 4, "region");
             it.attrs = attributes(toks, 4,
                                   {{"rows", V::Name, true},
                                    {"shown", V::Number, true},
@@ -441,19 +432,7 @@ private:
                 need(ct, 3, "column");
                 c.name = name(ct[1], "column name");
                 c.col = number(ct[2], "column");
-                c.attrs = attributes(ct, 3,
-                                     {{"buf", V::Name, true},
-                                      {"type", V::Type, false},
-                                      {"width", V::Number, false},
-                                      {"pic", V::Text, false},
-                                      {"clist", V::Text, false},
-                                      {"help", V::Text, false},
-                                      {"status", V::Text, false},
-                                      {"opt", V::Opts, false},
-                                      {"attr", V::Numbers3, false},
-                                      {"bf", V::Name, false},
-                                      {"ef", V::Name, false},
-                                      {"val", V::Name, false}});
+                c.attrs = attributes(ct, 3, k_input_attrs);
                 it.columns.push_back(std::move(c));
             }
             if (it.columns.empty()) fail_at(it.line, "region " + it.name + " has no columns");

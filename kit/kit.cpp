@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "kit/backend_headless.h"
@@ -89,6 +91,16 @@ int begin(std::unique_ptr<Backend> b) {
 }
 
 }  // namespace
+
+DateTime local_now() {
+  struct timeval tv;
+  ::gettimeofday(&tv, nullptr);
+  struct tm tm;
+  time_t t = tv.tv_sec;
+  ::localtime_r(&t, &tm);
+  return {(tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday,
+          tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec, static_cast<int>(tv.tv_usec / 10000)};
+}
 
 Backend* backend() { return K().backend.get(); }
 

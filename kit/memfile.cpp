@@ -83,6 +83,18 @@ HelpState& H() {
   return h;
 }
 
+// A memory file of rows x widest holding the file; null when it cannot be
+// made or read.
+MemFile* create_and_read(const char* path, int rows, int widest) {
+  MemFile* mf = mf_create(rows, std::max(1, widest));
+  if (!mf) return nullptr;
+  if (mf_read(mf, path) < 0) {
+    mf_free(mf);
+    return nullptr;
+  }
+  return mf;
+}
+
 }  // namespace
 
 bool mf_scan(const char* path, int* rows, int* widest) {
@@ -154,13 +166,7 @@ int mf_read(MemFile* mf, const char* path) {
 MemFile* mf_load(const char* path) {
   int rows = 0, widest = 0;
   if (!mf_scan(path, &rows, &widest) || rows <= 0) return nullptr;
-  MemFile* mf = mf_create(rows, std::max(1, widest));
-  if (!mf) return nullptr;
-  if (mf_read(mf, path) < 0) {
-    mf_free(mf);
-    return nullptr;
-  }
-  return mf;
+  return create_and_read(path, rows, widest);
 }
 
 int mf_capacity(const MemFile* mf) { return mf ? mf->capacity : 0; }
@@ -256,12 +262,8 @@ MemFile* help_register_file(const char* path, int rows) {
   int scanned = 0, widest = 0;
   if (!mf_scan(path, &scanned, &widest)) return nullptr;
   if (rows <= 0) rows = scanned;
-  MemFile* mf = mf_create(rows, std::max(1, widest));
+  MemFile* mf = create_and_read(path, rows, widest);
   if (!mf) return nullptr;
-  if (mf_read(mf, path) < 0) {
-    mf_free(mf);
-    return nullptr;
-  }
   H().owned.push_back(mf);
   H().current = mf;
   return mf;

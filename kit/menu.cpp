@@ -172,16 +172,8 @@ Menu* menu_new(const MenuSpec& spec) {
 
 Menu* menu_new(const char* name, MenuKind kind, int row, int col, int width, int attr, Border border,
                const char* title) {
-  MenuSpec s;
-  s.name = name;
-  s.kind = kind;
-  s.row = row;
-  s.col = col;
-  s.width = width;
-  s.attr = attr;
-  s.border = border;
-  s.title = title;
-  return menu_new(s);
+  return menu_new(MenuSpec{
+      .name = name, .kind = kind, .row = row, .col = col, .width = width, .attr = attr, .border = border, .title = title});
 }
 
 void menu_free(Menu* m) {
@@ -210,21 +202,11 @@ int menu_add_item(Menu* m, const MenuItemSpec& spec) {
 }
 
 int menu_add_item(Menu* m, const char* label, MenuAction action, const char* desc, const char* help) {
-  MenuItemSpec s;
-  s.label = label;
-  s.action = action;
-  s.desc = desc;
-  s.help = help;
-  return menu_add_item(m, s);
+  return menu_add_item(m, MenuItemSpec{.label = label, .desc = desc, .help = help, .action = action});
 }
 
 int menu_add_submenu(Menu* m, const char* label, Menu* submenu, const char* desc, const char* help) {
-  MenuItemSpec s;
-  s.label = label;
-  s.submenu = submenu;
-  s.desc = desc;
-  s.help = help;
-  return menu_add_item(m, s);
+  return menu_add_item(m, MenuItemSpec{.label = label, .desc = desc, .help = help, .submenu = submenu});
 }
 
 void menu_set_action(Menu* m, int item, MenuAction action) {

@@ -103,6 +103,16 @@ void put_digits(char* out, int len, long v) {
     }
 }
 
+// The picture with each run's value written over it in digits (out holds
+// the picture, as the caller has checked).
+template <class ValueOf>
+void fill_runs(char* out, const char* pic, ValueOf value_of) {
+    std::memcpy(out, pic, std::strlen(pic) + 1);
+    Run runs[8];
+    int n = runs_of(pic, runs, 8);
+    for (int i = 0; i < n; ++i) put_digits(out + runs[i].pos, runs[i].len, value_of(runs[i].letter));
+}
+
 // Reads the digits of a run; a leading blank counts as 0 ("  5").
 bool get_digits(const char* text, size_t tlen, const Run& r, long* v) {
     long x = 0;
@@ -148,14 +158,7 @@ bool format_date(char* out, size_t size, int32_t ymd, const char* pic) {
         m = (ymd / 100) % 100;
         d = ymd % 100;
     }
-    std::memcpy(out, pic, len + 1);
-    Run runs[8];
-    int n = runs_of(pic, runs, 8);
-    for (int i = 0; i < n; ++i) {
-        const Run& r = runs[i];
-        long v = r.letter == 'D' ? d : r.letter == 'M' ? m : r.letter == 'Y' ? y : 0;
-        put_digits(out + r.pos, r.len, v);
-    }
+    fill_runs(out, pic, [&](char c) { return c == 'D' ? d : c == 'M' ? m : c == 'Y' ? y : 0L; });
     return true;
 }
 
@@ -221,14 +224,7 @@ bool format_time(char* out, size_t size, int32_t value, const char* pic) {
         h = value / 100;
         m = value % 100;
     }
-    std::memcpy(out, pic, len + 1);
-    Run runs[8];
-    int n = runs_of(pic, runs, 8);
-    for (int i = 0; i < n; ++i) {
-        const Run& r = runs[i];
-        long v = r.letter == 'H' ? h : r.letter == 'M' ? m : r.letter == 'S' ? s : 0;
-        put_digits(out + r.pos, r.len, v);
-    }
+    fill_runs(out, pic, [&](char c) { return c == 'H' ? h : c == 'M' ? m : c == 'S' ? s : 0L; });
     return true;
 }
 

@@ -140,16 +140,14 @@ Window* window_new(const WindowSpec& spec) {
 
 Window* window_new(int row, int col, int height, int width, int attr, Border border,
                    const char* title, bool shadow) {
-  WindowSpec s;
-  s.row = row;
-  s.col = col;
-  s.height = height;
-  s.width = width;
-  s.attr = attr;
-  s.border = border;
-  s.title = title;
-  s.shadow = shadow;
-  return window_new(s);
+  return window_new(WindowSpec{.row = row,
+                               .col = col,
+                               .height = height,
+                               .width = width,
+                               .attr = attr,
+                               .border = border,
+                               .title = title,
+                               .shadow = shadow});
 }
 
 void window_free(Window* w) {
