@@ -441,6 +441,28 @@ struct PaymentCase {
     int32_t received, change;
 };
 
+void PrintTo(const PaymentCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+// "received below the cash row" -> "ReceivedBelowTheCashRow"
+std::string case_name(const ::testing::TestParamInfo<PaymentCase>& info)
+{
+    std::string out;
+    bool up = true;
+    for (const char* p = info.param.what; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            out += up && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+            up = false;
+        } else {
+            up = true;
+        }
+    }
+    return out;
+}
+
 class Payments : public Posting, public ::testing::WithParamInterface<PaymentCase> {};
 
 TEST_P(Payments, Rule)
@@ -525,7 +547,8 @@ INSTANTIATE_TEST_SUITE_P(
         PaymentCase{"rows short when leaving them", keys_of({"20", "@E", "@E", "0", "@E", "@E", "@E"}),
                     "Maksutavoista puuttuu     8,90 mk! Paina [enter]", "", false, 0, 0},
         PaymentCase{"F10 with the rows short", keys_of({"20", "@T"}),
-                    "Maksutavoista puuttuu     8,90 mk! Paina [enter]", "", false, 0, 0}));
+                    "Maksutavoista puuttuu     8,90 mk! Paina [enter]", "", false, 0, 0}),
+    case_name);
 
 TEST_F(Posting, ChangeCountsCardRowsAndReceived)
 {
