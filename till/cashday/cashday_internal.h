@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/db.h"
 #include "kit/dlb.h"
 #include "till/cashday/cashday.h"
+#include "till/tq1db.h"
 
 namespace cashday {
 
@@ -42,5 +44,31 @@ void copy_code(char (&target)[4], const char* source);
 
 // Tells the user in the error window that nothing was stored; waits for a key.
 void tell_not_stored(const char* text);
+
+// Runs change() on day_buffer inside the transaction tx, or inside the
+// caller's, whose end then decides. Without a transaction a failure half-way
+// could leave the day in neither set, so nothing is done then. When nothing
+// was stored day_buffer gets back what it held and `refusal` is told.
+// 1 stored, 0 not.
+template <class Change>
+int store_day_change(const char* tx, const char* refusal, Change change)
+{
+    const mpv before = day_buffer;
+    int16_t begun = engine::tx_begin(tx);
+    if (begun != 0 && begun != engine::E_TX_ACTIVE) {
+        tell_not_stored(refusal);
+        return 0;
+    }
+    change();
+    bool stored = true;
+    if (begun == 0)
+        engine::tx_end(&stored);
+    if (!stored) {
+        day_buffer = before;
+        tell_not_stored(refusal);
+        return 0;
+    }
+    return 1;
+}
 
 }  // namespace cashday

@@ -28,38 +28,23 @@ int close_form_defaults(kit::Form*, cashday_form_data* data)
 
 int sulje_paiva(cashday_form_data* data)
 {
-    const mpv before = day_buffer;
     char line[100];
     std::snprintf(line, sizeof line, "Kassapäivää %s ei suljettu, tietoja ei tallennettu. Paina <enter>",
                   data->date_text);
-    int16_t begun = engine::tx_begin("sulje_paiva");
-    if (begun != 0 && begun != engine::E_TX_ACTIVE) {
-        cashday::tell_not_stored(line);
-        return 0;
-    }
-
-    engine::crset(&current_day_address, tq1db::DB_KASSA);
-    dd_check(0, "sulje_paiva/crset(mpv)");
-    cashday::copy_code(day_buffer.closed_by, data->seller_code);
-    day_buffer.closed_date = kit::today();
-    day_buffer.closed_time = cashday::time_hhmm();
-    cashday::copy_code(day_buffer.cashier_code, data->cashier_code);
-    engine::recwrite(&day_buffer, tq1db::DB_KASSA);
-    dd_check(0, "sulje_paiva/recwrite(mpv)");
-    engine::discon(tq1db::SYS_PVM_2, tq1db::DB_KASSA);
-    dd_check(1, "sulje_paiva/discon(sys_pvm_2)");
-    engine::connect(tq1db::SYS_PVM_3, tq1db::DB_KASSA);
-    dd_check(0, "sulje_paiva/connect(sys_pvm_3)");
-
-    bool stored = true;  // inside a caller's transaction its end decides
-    if (begun == 0)
-        engine::tx_end(&stored);
-    if (!stored) {
-        day_buffer = before;
-        cashday::tell_not_stored(line);
-        return 0;
-    }
-    return 1;
+    return cashday::store_day_change("sulje_paiva", line, [data] {
+        engine::crset(&current_day_address, tq1db::DB_KASSA);
+        dd_check(0, "sulje_paiva/crset(mpv)");
+        cashday::copy_code(day_buffer.closed_by, data->seller_code);
+        day_buffer.closed_date = kit::today();
+        day_buffer.closed_time = cashday::time_hhmm();
+        cashday::copy_code(day_buffer.cashier_code, data->cashier_code);
+        engine::recwrite(&day_buffer, tq1db::DB_KASSA);
+        dd_check(0, "sulje_paiva/recwrite(mpv)");
+        engine::discon(tq1db::SYS_PVM_2, tq1db::DB_KASSA);
+        dd_check(1, "sulje_paiva/discon(sys_pvm_2)");
+        engine::connect(tq1db::SYS_PVM_3, tq1db::DB_KASSA);
+        dd_check(0, "sulje_paiva/connect(sys_pvm_3)");
+    });
 }
 
 int bc00_sulku(kit::Menu*)

@@ -132,51 +132,34 @@ int VAL_avaus_nro(char*, kit::Field* field, kit::Form*)
 
 int avaa_paiva(cashday_form_data* data)
 {
-    const mpv before = day_buffer;
     char line[100];
     std::snprintf(line, sizeof line, "Kassapäivää %s ei avattu, tietoja ei tallennettu. Paina <enter>",
                   data->date_text);
-    int16_t begun = engine::tx_begin("avaa_paiva");
-    if (begun != 0 && begun != engine::E_TX_ACTIVE) {
-        // Without a transaction a failure half-way could leave the day in
-        // neither set.
-        cashday::tell_not_stored(line);
-        return 0;
-    }
+    return cashday::store_day_change("avaa_paiva", line, [data] {
+        std::memset(&day_buffer, 0, sizeof day_buffer);
+        int32_t day = 0;
+        date_to_long(data->date_text, &day, "DD.MM.YYYY");
+        day_buffer.kassapaiva = day;
+        day_buffer.opened_date = kit::today();
+        cashday::copy_code(day_buffer.opened_by, data->seller_code);
+        day_buffer.opening_float = data->opening_float;
+        day_buffer.first_voucher = data->voucher;
+        day_buffer.opened_time = cashday::time_hhmm();
+        cashday::copy_code(day_buffer.cashier_code, data->cashier_code);
 
-    std::memset(&day_buffer, 0, sizeof day_buffer);
-    int32_t day = 0;
-    date_to_long(data->date_text, &day, "DD.MM.YYYY");
-    day_buffer.kassapaiva = day;
-    day_buffer.opened_date = kit::today();
-    cashday::copy_code(day_buffer.opened_by, data->seller_code);
-    day_buffer.opening_float = data->opening_float;
-    day_buffer.first_voucher = data->voucher;
-    day_buffer.opened_time = cashday::time_hhmm();
-    cashday::copy_code(day_buffer.cashier_code, data->cashier_code);
-
-    if (engine::keyfind(tq1db::KASSAPAIVA, &day, tq1db::DB_KASSA) == engine::NOT_FOUND) {
-        engine::fillnew(tq1db::MPV, &day_buffer, tq1db::DB_KASSA);
-    } else {
-        // A known day keeps every value it had; the form's are dropped.
-        dd_check(0, "avaa_paiva/keyfind(kassapaiva)");
-        engine::setmr(tq1db::SYS_PVM_3, tq1db::DB_KASSA);
-        dd_check(0, "avaa_paiva/setmr(sys_pvm_3)");
-        engine::discon(tq1db::SYS_PVM_3, tq1db::DB_KASSA);
-        dd_check(1, "avaa_paiva/discon(sys_pvm_3)");
-    }
-    engine::connect(tq1db::SYS_PVM_2, tq1db::DB_KASSA);
-    dd_check(0, "avaa_paiva/connect(sys_pvm_2)");
-
-    bool stored = true;  // inside a caller's transaction its end decides
-    if (begun == 0)
-        engine::tx_end(&stored);
-    if (!stored) {
-        day_buffer = before;
-        cashday::tell_not_stored(line);
-        return 0;
-    }
-    return 1;
+        if (engine::keyfind(tq1db::KASSAPAIVA, &day, tq1db::DB_KASSA) == engine::NOT_FOUND) {
+            engine::fillnew(tq1db::MPV, &day_buffer, tq1db::DB_KASSA);
+        } else {
+            // A known day keeps every value it had; the form's are dropped.
+            dd_check(0, "avaa_paiva/keyfind(kassapaiva)");
+            engine::setmr(tq1db::SYS_PVM_3, tq1db::DB_KASSA);
+            dd_check(0, "avaa_paiva/setmr(sys_pvm_3)");
+            engine::discon(tq1db::SYS_PVM_3, tq1db::DB_KASSA);
+            dd_check(1, "avaa_paiva/discon(sys_pvm_3)");
+        }
+        engine::connect(tq1db::SYS_PVM_2, tq1db::DB_KASSA);
+        dd_check(0, "avaa_paiva/connect(sys_pvm_2)");
+    });
 }
 
 int bc00_avaus(kit::Menu*)
