@@ -188,10 +188,7 @@ void store_methods()
     for (int i = 0; i < PAYMENT_ROWS; ++i) {
         if (tq7.method_addr[i] == 0 || row_has_code(i))
             continue;
-        engine::crset(&tq7.method_addr[i], 0);
-        dd_check(0, "crset: mtavan poisto");
-        engine::delete_record(0);
-        dd_check(0, "mtavan poisto");
+        delete_row_record(&tq7.method_addr[i], "mtavan poisto");
     }
     rewrite_rows();
     for (int i = 0; i < PAYMENT_ROWS; ++i) {
@@ -215,22 +212,14 @@ int VAL_mtapakoodi(char* text, kit::Field* field, kit::Form*)
     if (code[0] == '\0')
         return 1;  // judged with the whole table
     const char* why = code_refusal(code);
-    if (why == nullptr)
-        why = duplicate_of(row, code);
-    if (why == nullptr)
-        return 1;
-    kit::error_show(why, true, false);
-    return 0;
+    return cell_verdict(why != nullptr ? why : duplicate_of(row, code));
 }
 
 int VAL_maksutavat(char*, kit::Field*, kit::Form* form)
 {
     for (int i = 0; i < PAYMENT_ROWS; ++i) {
         if (const char* why = row_refusal(i)) {
-            kit::Field* reg = method_region(form);
-            kit::form_goto_item(form, reg);
-            kit::region_goto(reg, i, COL_CODE);
-            kit::error_show(why, true, false);
+            refuse_at(form, method_region(form), i, COL_CODE, why);
             return 0;
         }
     }
@@ -250,23 +239,6 @@ int BR_maksutavat_sr(kit::Form* form)
 
 int bc70_maksutavat(kit::Menu*)
 {
-    kit::Form* form = tq7.maksutavat_fm;
-    kit::Field* reg = method_region(form);
     read_methods();
-
-    kit::form_show(form);
-    kit::region_goto(reg, 0, COL_CODE);
-    kit::region_scroll_to(reg, 0);
-    kit::form_redraw(form);
-    int action = run_form_ask_save(0, form);
-
-    bool stored = false;
-    if (action != kit::AC_QUIT) {
-        engine::tx_begin("mtavat");
-        store_methods();
-        engine::tx_end(&stored);
-    }
-    show_store_outcome(stored);
-    kit::form_hide(form);
-    return 0;
+    return edit_table(tq7.maksutavat_fm, method_region(tq7.maksutavat_fm), "mtavat", store_methods);
 }

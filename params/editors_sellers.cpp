@@ -49,14 +49,6 @@ const char* row_refusal(int row, const char* code, bool has_name)
     return nullptr;
 }
 
-void refuse_at(kit::Form* form, int row, const char* why)
-{
-    kit::Field* reg = seller_region(form);
-    kit::form_goto_item(form, reg);
-    kit::region_goto(reg, row, COL_CODE);
-    kit::error_show(why, true, false);
-}
-
 void set_code_fixed(kit::Field* reg, int row, bool fixed)
 {
     kit::region_cell_set_option(reg, row, COL_CODE, kit::OPT_PROTECTED, fixed);
@@ -90,10 +82,7 @@ void store_sellers()
     for (int i = 0; i < SELLER_ROWS; ++i) {
         if (tq7.seller_addr[i] == 0 || row_kept(i))
             continue;
-        engine::crset(&tq7.seller_addr[i], 0);
-        dd_check(0, "crset: myyjän poisto");
-        engine::delete_record(0);
-        dd_check(0, "myyjän poisto");
+        delete_row_record(&tq7.seller_addr[i], "myyjän poisto");
     }
     for (int i = 0; i < SELLER_ROWS; ++i) {
         if (!row_kept(i))
@@ -122,11 +111,7 @@ int VAL_myyja_koodi(char* text, kit::Field* field, kit::Form*)
     char code[3];
     code_text(code, sizeof code, text, 2);
     // An empty code is judged with the whole form (the name may go too).
-    const char* why = code[0] == '\0' ? nullptr : row_refusal(row, code, true);
-    if (why == nullptr)
-        return 1;
-    kit::error_show(why, true, false);
-    return 0;
+    return cell_verdict(code[0] == '\0' ? nullptr : row_refusal(row, code, true));
 }
 
 int VAL_myyjat(char*, kit::Field*, kit::Form* form)
@@ -134,7 +119,7 @@ int VAL_myyjat(char*, kit::Field*, kit::Form* form)
     for (int i = 0; i < SELLER_ROWS; ++i) {
         seller_texts t = row_texts(i);
         if (const char* why = row_refusal(i, t.code, t.name[0] != '\0')) {
-            refuse_at(form, i, why);
+            refuse_at(form, seller_region(form), i, COL_CODE, why);
             return 0;
         }
     }
@@ -155,23 +140,7 @@ int BR_myyjat_sr(kit::Form* form)
 
 int bc70_myyja_kdit(kit::Menu*)
 {
-    kit::Form* form = tq7.myyjat_fm;
-    kit::Field* reg = seller_region(form);
+    kit::Field* reg = seller_region(tq7.myyjat_fm);
     read_sellers(reg);
-
-    kit::form_show(form);
-    kit::region_goto(reg, 0, COL_CODE);
-    kit::region_scroll_to(reg, 0);
-    kit::form_redraw(form);
-    int action = run_form_ask_save(0, form);
-
-    bool stored = false;
-    if (action == kit::AC_EXIT) {
-        engine::tx_begin("myyjät");
-        store_sellers();
-        engine::tx_end(&stored);
-    }
-    show_store_outcome(stored);
-    kit::form_hide(form);
-    return 0;
+    return edit_table(tq7.myyjat_fm, reg, "myyjät", store_sellers);
 }

@@ -140,6 +140,21 @@ int VAL_maksutavat(char* text, kit::Field* field, kit::Form* form);
 int BR_myyjat_sr(kit::Form* form);
 int BR_maksutavat_sr(kit::Form* form);
 
+// ---- What the seller and payment-method tables share
+
+// Shows the table from its first row (column 0), runs it with the store
+// question and, when it is accepted, runs store() in the transaction tx;
+// tells the outcome and hides the form. Returns 0: the menu stays.
+int edit_table(kit::Form* form, kit::Field* reg, const char* tx, void (*store)());
+// A cell validator's result: 1 when why is nullptr, else why in the error
+// window and 0.
+int cell_verdict(const char* why);
+// The cursor to the cell (row, col) of the table and why in the error window.
+void refuse_at(kit::Form* form, kit::Field* reg, int row, int col, const char* why);
+// Deletes the record at addr from database 0; what names the step in the
+// status checks ("crset: " + what for the crset).
+void delete_row_record(const engine::DbAddr* addr, const char* what);
+
 // ---- Code checks shared by the seller and payment-method editors
 
 // Why a code cannot be stored: nullptr when it can. An empty code is not

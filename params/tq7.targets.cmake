@@ -13,6 +13,7 @@ if(TARGET tq_common AND TARGET tq7db_lib AND TARGET tq_kit_forms)
     ${_tq7}/startup.cpp
     ${_tq7}/state.cpp
     ${_tq7}/store_status.cpp
+    ${_tq7}/table_editor.cpp
   )
   tq_target(tq7_lib)
   target_link_libraries(tq7_lib PUBLIC tq_common tq7db_lib tq_kit_forms tq_kit_core tq_engine)
