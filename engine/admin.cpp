@@ -188,6 +188,7 @@ int16_t check_database(int dbn, std::string* report) {
     Query q("SELECT v FROM " + S + ".nw_meta WHERE k = 'seq'");
     if (q.s && sqlite3_step(q.s) == SQLITE_ROW) seq = sqlite3_column_int64(q.s, 0);
     else fault("no sequence in nw_meta");
+    if (db->seq_dirty && db->seq > seq) seq = db->seq;  // counted in the open transaction
   }
   {
     Query q("SELECT s.setno, s.owner, s.ord, s.member, o.rtype, m.rtype, m.data FROM " + S + ".nw_set s LEFT JOIN " +

@@ -12,6 +12,7 @@
 
 #include "engine/admin.h"
 #include "engine/internal.h"
+#include "engine/stmt_use.h"
 
 namespace engine {
 
@@ -82,8 +83,12 @@ const char* const STMT_SQL[STMT_COUNT] = {
     "DELETE FROM %1$s.nw_set WHERE setno = ?1 AND owner = ?2",
     // SET_UPDATE_ORD
     "UPDATE %1$s.nw_set SET ord = ?3 WHERE member = ?1 AND setno = ?2",
-    // SEQ_NEXT
-    "UPDATE %1$s.nw_meta SET v = v + 1 WHERE k = 'seq' RETURNING v",
+    // SEQ_STORE
+    "UPDATE %1$s.nw_meta SET v = ?1 WHERE k = 'seq'",
+};
+
+const char* const TX_SQL[TX_STMT_COUNT] = {
+    "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK", "SAVEPOINT nw_call", "RELEASE nw_call", "ROLLBACK TO nw_call",
 };
 
 int exec(const char* sql) { return sqlite3_exec(eng().conn, sql, nullptr, nullptr, nullptr); }
@@ -100,9 +105,9 @@ void close_all() {
       if (sc.walk) sqlite3_finalize(sc.walk);
     d->setcur.clear();
   }
-  for (sqlite3_stmt** s : {&e.sp_begin, &e.sp_release, &e.sp_rollback}) {
-    if (*s) sqlite3_finalize(*s);
-    *s = nullptr;
+  for (sqlite3_stmt*& s : e.txs) {
+    if (s) sqlite3_finalize(s);
+    s = nullptr;
   }
   if (e.conn) sqlite3_close(e.conn);
   e.conn = nullptr;
@@ -138,28 +143,24 @@ int read_meta(const std::string& schema, const char* key, std::string* out) {
   return rc;
 }
 
+// The stored set sequence; -1 when the file lacks it (connect then fails).
+int read_seq(const std::string& schema, int64_t* out) {
+  std::string sql = "SELECT v FROM " + schema + ".nw_meta WHERE k = 'seq'";
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(eng().conn, sql.c_str(), -1, &s, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(s);
+  *out = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  sqlite3_finalize(s);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 }  // namespace
 
-Engine& eng() {
-  static Engine e;
-  return e;
-}
-
-void stop_walks() {
-  Engine& e = eng();
-  for (SetCursor* sc : e.live) {
-    if (sc->walk) sqlite3_reset(sc->walk);
-    sc->live = false;
-  }
-  e.live.clear();
-}
-
-int16_t result(int16_t status) {
+int16_t negative_result(int16_t status) {
   status_word = status;
-  if (status < 0) {
-    if (eng().tx) eng().tx_failed = true;
-    if (g_callback) g_callback(status, g_message.c_str());
-  }
+  if (eng().tx) eng().tx_failed = true;
+  if (g_callback) g_callback(status, g_message.c_str());
   return status;
 }
 
@@ -192,7 +193,7 @@ int16_t sqlite_fail(int rc, const char* what) {
   return fail(map_sqlite(rc), d);
 }
 
-Db* db_for(int dbn, int16_t* status) {
+Db* db_for_slow(int dbn, int16_t* status) {
   Engine& e = eng();
   if (e.dbs.empty()) {
     *status = fail(E_NOT_OPEN, "no database open");
@@ -206,7 +207,7 @@ Db* db_for(int dbn, int16_t* status) {
   return e.dbs[static_cast<size_t>(dbn)].get();
 }
 
-sqlite3_stmt* stmt(Db& db, Stmt s) {
+sqlite3_stmt* prepare_stmt(Db& db, Stmt s) {
   sqlite3_stmt*& p = db.st[s];
   if (!p) {
     char sql[512];
@@ -215,6 +216,47 @@ sqlite3_stmt* stmt(Db& db, Stmt s) {
       p = nullptr;
   }
   return p;
+}
+
+int run_tx(TxStmt s) {
+  Engine& e = eng();
+  sqlite3_stmt*& p = e.txs[s];
+  if (!p && sqlite3_prepare_v3(e.conn, TX_SQL[s], -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) != SQLITE_OK) {
+    p = nullptr;
+    int rc = sqlite3_errcode(e.conn);
+    return rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+  }
+  int rc = sqlite3_step(p);
+  sqlite3_reset(p);
+  return rc;
+}
+
+int16_t single_failed(int rc, const char* what) {
+  Engine& e = eng();
+  std::string d = what;
+  d += ": ";
+  d += sqlite3_errmsg(e.conn);
+  if (e.tx && sqlite3_get_autocommit(e.conn)) {
+    // SQLite dropped the whole transaction (I/O error): keep one open,
+    // marked failed, as a failed savepoint does.
+    e.tx_failed = true;
+    run_tx(TX_BEGIN);
+    after_rollback();
+  }
+  return fail(map_sqlite(rc), d);
+}
+
+int store_sequences() {
+  for (auto& d : eng().dbs) {
+    if (!d->seq_dirty) continue;
+    Use u(stmt(*d, SEQ_STORE));
+    if (!u) return sqlite3_errcode(eng().conn);
+    sqlite3_bind_int64(u, 1, d->seq);
+    int rc = sqlite3_step(u);
+    if (rc != SQLITE_DONE) return rc;
+    d->seq_dirty = false;
+  }
+  return SQLITE_DONE;
 }
 
 int load_current(Db& db, DbAddr dba) {
@@ -233,6 +275,12 @@ int load_current(Db& db, DbAddr dba) {
   return rc;
 }
 
+// After a rollback the counted sequences need no storing: the links that
+// used them are gone, and counting on from the higher value is harmless.
+void forget_sequences() {
+  for (auto& d : eng().dbs) d->seq_dirty = false;
+}
+
 void after_rollback() {
   for (auto& d : eng().dbs) {
     if (d->cur == 0) continue;
@@ -245,19 +293,7 @@ void after_rollback() {
 
 Writer::Writer() {
   stop_walks();
-  Engine& e = eng();
-  if (!e.sp_begin) {
-    sqlite3_prepare_v3(e.conn, "SAVEPOINT nw_call", -1, SQLITE_PREPARE_PERSISTENT, &e.sp_begin, nullptr);
-    sqlite3_prepare_v3(e.conn, "RELEASE nw_call", -1, SQLITE_PREPARE_PERSISTENT, &e.sp_release, nullptr);
-    sqlite3_prepare_v3(e.conn, "ROLLBACK TO nw_call", -1, SQLITE_PREPARE_PERSISTENT, &e.sp_rollback, nullptr);
-  }
-  if (!e.sp_begin || !e.sp_release || !e.sp_rollback) {
-    rc_ = sqlite3_errcode(e.conn);
-    done_ = true;
-    return;
-  }
-  int rc = sqlite3_step(e.sp_begin);
-  sqlite3_reset(e.sp_begin);
+  int rc = run_tx(SP_BEGIN);
   if (rc != SQLITE_DONE) {
     rc_ = rc;
     done_ = true;
@@ -277,26 +313,23 @@ void Writer::undo() {
     // failed, so that later calls of the posting cannot commit half of it.
     if (e.tx) {
       e.tx_failed = true;
-      exec("BEGIN IMMEDIATE");
+      run_tx(TX_BEGIN);
     }
     after_rollback();
     return;
   }
   if (e.tx) {
-    sqlite3_step(e.sp_rollback);
-    sqlite3_reset(e.sp_rollback);
-    sqlite3_step(e.sp_release);
-    sqlite3_reset(e.sp_release);
+    run_tx(SP_ROLLBACK);
+    run_tx(SP_RELEASE);
   } else {
-    exec("ROLLBACK");
+    run_tx(TX_ROLLBACK);
   }
 }
 
 int16_t Writer::commit() {
   if (done_) return DONE;
   Engine& e = eng();
-  int rc = sqlite3_step(e.sp_release);
-  sqlite3_reset(e.sp_release);
+  int rc = run_tx(SP_RELEASE);
   if (rc == SQLITE_DONE) {
     done_ = true;
     return DONE;
@@ -427,6 +460,8 @@ int16_t open(const char* names, const char* mode) {
     if (!di) return open_fail(E_BAD_DB, "no dictionary " + dict_name + " in this program for " + d->path);
     if (di->fingerprint != fp)
       return open_fail(E_DICTIONARY, d->path + " was made with another dictionary of " + dict_name);
+    rc = read_seq(d->schema, &d->seq);
+    if (rc != SQLITE_OK) return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errmsg(e.conn));
     d->dict = di;
     d->setcur.resize(di->set_index.size());
   }
@@ -437,7 +472,7 @@ int16_t open(const char* names, const char* mode) {
 int16_t close() {
   Engine& e = eng();
   stop_walks();
-  if (e.conn && e.tx) exec("ROLLBACK");
+  if (e.conn && e.tx) run_tx(TX_ROLLBACK);
   close_all();
   return result(DONE);
 }
@@ -471,8 +506,8 @@ int16_t tx_begin(const char* name) {
   if (e.dbs.empty()) return fail(E_NOT_OPEN, "no database open");
   if (e.tx) return fail(E_TX_ACTIVE, "transaction " + e.tx_name + " is open");
   stop_walks();
-  int rc = exec("BEGIN IMMEDIATE");
-  if (rc != SQLITE_OK) return sqlite_fail(rc, "begin");
+  int rc = run_tx(TX_BEGIN);
+  if (rc != SQLITE_DONE) return sqlite_fail(rc, "begin");
   e.tx = true;
   e.tx_failed = false;
   e.tx_name = name ? name : "";
@@ -485,16 +520,19 @@ int16_t tx_end(bool* committed) {
   if (!e.tx) return fail(E_TX_NONE, "end without a transaction");
   stop_walks();
   if (e.tx_failed) {
-    exec("ROLLBACK");
+    run_tx(TX_ROLLBACK);
     e.tx = false;
     e.tx_failed = false;
+    forget_sequences();
     after_rollback();
     return result(DONE);
   }
-  int rc = exec("COMMIT");
-  if (rc != SQLITE_OK) {
+  int rc = store_sequences();
+  if (rc == SQLITE_DONE) rc = run_tx(TX_COMMIT);
+  if (rc != SQLITE_DONE) {
     std::string m = sqlite3_errmsg(e.conn);
-    if (!sqlite3_get_autocommit(e.conn)) exec("ROLLBACK");
+    if (!sqlite3_get_autocommit(e.conn)) run_tx(TX_ROLLBACK);
+    forget_sequences();
     e.tx = false;
     e.tx_failed = false;
     after_rollback();
@@ -509,9 +547,10 @@ int16_t tx_abort() {
   Engine& e = eng();
   if (!e.tx) return fail(E_TX_NONE, "abort without a transaction");
   stop_walks();
-  exec("ROLLBACK");
+  run_tx(TX_ROLLBACK);
   e.tx = false;
   e.tx_failed = false;
+  forget_sequences();
   after_rollback();
   return result(DONE);
 }

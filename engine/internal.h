@@ -18,6 +18,7 @@ inline constexpr size_t MAX_KEY = 1024;  // bytes of one encoded key value
 
 struct RecordInfo;
 struct SetInfo;
+struct Db;
 
 struct KeyInfo {
   int32_t number = 0;
@@ -85,7 +86,7 @@ enum Stmt {
   KEY_TAKEN, KEY_INSERT, KEY_DELETE, KEY_DELETE_FIELD,
   REC_GET, REC_INSERT, REC_UPDATE, REC_DELETE, REC_SCAN, REC_SCAN_TYPE,
   SET_FIRST, SET_NEXT, SET_OF_MEMBER, SET_INSERT, SET_DELETE_MEMBER,
-  SET_MEMBERSHIPS, SET_ANY_MEMBER, SET_DELETE_OWNER, SET_UPDATE_ORD, SEQ_NEXT,
+  SET_MEMBERSHIPS, SET_ANY_MEMBER, SET_DELETE_OWNER, SET_UPDATE_ORD, SEQ_STORE,
   STMT_COUNT
 };
 
@@ -103,8 +104,15 @@ struct SetCursor {
   std::string ord;
   // A walk of this set keeps its statement stepping (live) while nothing
   // changes, so that the next member costs one step instead of a seek.
+  // After a step the position is given by `member` (by_member); its order
+  // value is looked up only when needed: when the walk must seek again or
+  // before anything changes the database. A cursor live or by_member is in
+  // Engine::live.
   sqlite3_stmt* walk = nullptr;
+  Db* db = nullptr;
+  int32_t setno = 0;
   bool live = false;
+  bool by_member = false;
 };
 
 struct Db {
@@ -115,11 +123,17 @@ struct Db {
   const DictInfo* dict = nullptr;
   DbAddr cur = 0;
   int32_t cur_type = 0;
+  // The set order sequence (nw_meta 'seq'). Inside a transaction it is
+  // counted here and stored once before the commit.
+  int64_t seq = 0;
+  bool seq_dirty = false;
   std::vector<uint8_t> image;  // the current record as stored
   std::unordered_map<int32_t, KeyCursor> keycur;
   std::vector<SetCursor> setcur;  // by set index (number - 20000); never resized while open
   sqlite3_stmt* st[STMT_COUNT] = {};
 };
+
+enum TxStmt { TX_BEGIN, TX_COMMIT, TX_ROLLBACK, SP_BEGIN, SP_RELEASE, SP_ROLLBACK, TX_STMT_COUNT };
 
 struct Engine {
   sqlite3* conn = nullptr;
@@ -128,28 +142,52 @@ struct Engine {
   bool tx = false;
   bool tx_failed = false;
   std::string tx_name;
-  sqlite3_stmt* sp_begin = nullptr;
-  sqlite3_stmt* sp_release = nullptr;
-  sqlite3_stmt* sp_rollback = nullptr;
-  std::vector<SetCursor*> live;  // set walks with a stepping statement
+  sqlite3_stmt* txs[TX_STMT_COUNT] = {};
+  std::vector<SetCursor*> live;  // set walks stepping or positioned by their member
 };
 
-// Resets every live set walk: before any write and transaction change.
-void stop_walks();
-
-Engine& eng();
+// Stops every set walk and fixes its position as an order value: before
+// any write and transaction change.
+void stop_walks_now();
+inline constinit Engine g_engine;
+inline Engine& eng() { return g_engine; }
+inline void stop_walks() {
+  if (!g_engine.live.empty()) stop_walks_now();
+}
 
 // Sets the status word; negative statuses also go to the callback.
-int16_t result(int16_t status);
+int16_t negative_result(int16_t status);
+inline int16_t result(int16_t status) {
+  if (status < 0) return negative_result(status);
+  status_word = status;
+  return status;
+}
 int16_t fail(int16_t status, const std::string& detail);
 int16_t sqlite_fail(int rc, const char* what);  // maps an SQLite code
 int16_t map_sqlite(int rc);
 
 // The database for a call, or nullptr with the status already set.
-Db* db_for(int dbn, int16_t* status);
-sqlite3_stmt* stmt(Db& db, Stmt s);
+Db* db_for_slow(int dbn, int16_t* status);
+inline Db* db_for(int dbn, int16_t* status) {
+  size_t i = static_cast<size_t>(dbn == CURRENT_DB ? g_engine.selected : dbn);
+  if (i < g_engine.dbs.size()) return g_engine.dbs[i].get();
+  return db_for_slow(dbn, status);
+}
+sqlite3_stmt* prepare_stmt(Db& db, Stmt s);
+inline sqlite3_stmt* stmt(Db& db, Stmt s) { return db.st[s] ? db.st[s] : prepare_stmt(db, s); }
+// BEGIN IMMEDIATE, COMMIT, ROLLBACK and the call savepoint, prepared once.
+// Returns the SQLite result of running it (SQLITE_DONE on success).
+int run_tx(TxStmt s);
 
-// A writing call runs inside a savepoint; a failure undoes all of it.
+// A write of one SQL statement needs no savepoint: SQLite undoes a failed
+// statement by itself (or the whole transaction on an I/O error). Reports
+// a failure as the Writer does; 0 on success.
+int16_t single_failed(int rc, const char* what);
+// Stores the counted set sequences of the open databases (before a commit).
+int store_sequences();
+
+// A writing call of several statements runs inside a savepoint; a failure
+// undoes all of it.
 class Writer {
  public:
   Writer();
@@ -159,6 +197,9 @@ class Writer {
   int16_t commit();                         // 0 or the failure status
   int16_t abort(int16_t status, const std::string& detail);  // undo, report
   int16_t abort_sqlite(int rc, const char* what);
+  void cancel() {  // undo without a report
+    if (!done_) undo();
+  }
  private:
   void undo();
   int rc_ = SQLITE_OK;

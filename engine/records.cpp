@@ -100,15 +100,47 @@ int resort_member(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec) {
 namespace {
 
 // Replaces the current record's image by `rec` with its keys and sorted
-// set places; 0, 3 or the failure status.
+// set places; 0, 3 or the failure status. Keys and set places that keep
+// their values are neither checked nor rewritten, so a rewrite of other
+// fields is one statement and needs no savepoint.
 int16_t rewrite(Db& db, const RecordInfo& r, const uint8_t* rec, const char* what) {
-  int c = unique_conflict(db, r, db.cur, rec);
-  if (c < 0) return sqlite_fail(-c, what);
-  if (c > 0) return result(DUPLICATE);
   const uint8_t* old = db.image.data();
+  uint8_t a[MAX_KEY], b[MAX_KEY];
+  bool moves = false;
+  for (const KeyInfo* k : r.keys) {
+    size_t na = encode_key_from_record(*k, old, a);
+    size_t nb = encode_key_from_record(*k, rec, b);
+    if (na == nb && std::memcmp(a, b, na) == 0) continue;
+    moves = true;
+    if (k->kind != KeyKind::Unique) continue;
+    Use u(stmt(db, KEY_TAKEN));
+    if (!u) return sqlite_fail(sqlite3_errcode(eng().conn), what);
+    sqlite3_bind_int(u, 1, k->number);
+    sqlite3_bind_blob(u, 2, b, static_cast<int>(nb), SQLITE_STATIC);
+    sqlite3_bind_int64(u, 3, db.cur);
+    int rc = sqlite3_step(u);
+    if (rc == SQLITE_ROW) return result(DUPLICATE);
+    if (rc != SQLITE_DONE) return sqlite_fail(rc, what);
+  }
+  for (const SetInfo* s : r.sorted_in) {
+    if (moves) break;
+    size_t na = encode_sort_prefix(*s, old, a);
+    size_t nb = encode_sort_prefix(*s, rec, b);
+    moves = na != nb || std::memcmp(a, b, na) != 0;
+  }
+  if (!moves) {
+    stop_walks();
+    Use u(stmt(db, REC_UPDATE));
+    if (!u) return sqlite_fail(sqlite3_errcode(eng().conn), what);
+    sqlite3_bind_int64(u, 1, db.cur);
+    sqlite3_bind_blob(u, 2, rec, static_cast<int>(r.def->size), SQLITE_STATIC);
+    int rc = sqlite3_step(u);
+    if (rc != SQLITE_DONE) return single_failed(rc, what);
+    db.image.assign(rec, rec + r.def->size);
+    return result(DONE);
+  }
   Writer w;
   if (!w.ok()) return w.abort_sqlite(w.rc(), what);
-  uint8_t a[MAX_KEY], b[MAX_KEY];
   for (const KeyInfo* k : r.keys) {
     size_t na = encode_key_from_record(*k, old, a);
     size_t nb = encode_key_from_record(*k, rec, b);
@@ -148,14 +180,15 @@ int16_t rewrite(Db& db, const RecordInfo& r, const uint8_t* rec, const char* wha
   return result(DONE);
 }
 
+[[gnu::cold, gnu::noinline]] int16_t no_current(Db& db) {
+  if (db.cur == 0) return fail(E_NO_CURRENT, "no current record in " + db.name);
+  return fail(E_CORRUPT, "record type " + std::to_string(db.cur_type) + " not in the dictionary");
+}
+
 // The current record and its record description, or nullptr with the status set.
-const RecordInfo* current(Db& db, int16_t* st) {
-  if (db.cur == 0) {
-    *st = fail(E_NO_CURRENT, "no current record in " + db.name);
-    return nullptr;
-  }
-  const RecordInfo* r = db.dict->record(db.cur_type);
-  if (!r) *st = fail(E_CORRUPT, "record type " + std::to_string(db.cur_type) + " not in the dictionary");
+inline const RecordInfo* current(Db& db, int16_t* st) {
+  const RecordInfo* r = db.cur ? db.dict->record(db.cur_type) : nullptr;
+  if (!r) *st = no_current(db);
   return r;
 }
 
@@ -219,6 +252,31 @@ int16_t fillnew(int32_t rtype, const void* record, int dbn) {
   int c = unique_conflict(*db, *r, 0, rec);
   if (c < 0) return sqlite_fail(-c, "fillnew");
   if (c > 0) return result(DUPLICATE);
+  if (r->keys.empty() && eng().tx) {
+    // One statement. An address out of range fails the call, which marks
+    // the transaction failed; the record goes at once all the same.
+    stop_walks();
+    Use u(stmt(*db, REC_INSERT));
+    if (!u) return sqlite_fail(sqlite3_errcode(eng().conn), "fillnew");
+    sqlite3_bind_int(u, 1, rtype);
+    sqlite3_bind_blob(u, 2, rec, static_cast<int>(r->def->size), SQLITE_STATIC);
+    int rc = sqlite3_step(u);
+    if (rc != SQLITE_DONE) return single_failed(rc, "fillnew");
+    sqlite3_int64 id = sqlite3_last_insert_rowid(eng().conn);
+    if (id <= 0 || id > INT32_MAX) {
+      sqlite3_reset(u);
+      Use d(stmt(*db, REC_DELETE));
+      if (d) {
+        sqlite3_bind_int64(d, 1, id);
+        sqlite3_step(d);
+      }
+      return fail(E_SYSTEM, "database addresses used up in " + db->name);
+    }
+    db->cur = static_cast<DbAddr>(id);
+    db->cur_type = rtype;
+    db->image.assign(rec, rec + r->def->size);
+    return result(DONE);
+  }
   Writer w;
   if (!w.ok()) return w.abort_sqlite(w.rc(), "fillnew");
   DbAddr dba;

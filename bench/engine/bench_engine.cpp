@@ -4,12 +4,19 @@
 //     10 field rewrites in a second attached database,
 // (c) a walk of a set of 10 000 members reading each record,
 // and the memory of a program that has the 100 000 products open.
+//
+// Each benchmark runs the engine and raw SQLite in turns (alternating which
+// goes first) and times every turn by the wall clock and by the thread's CPU
+// time, so that load from other programs and the disk's fsync times fall on
+// both alike. The counters give the medians and their ratios.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,12 +147,15 @@ sqlite3_stmt* prep(const char* sql) {
 // Raw SQLite: the same records in plain tables, set links as columns with
 // indexes, the same pragmas and the same two attached files.
 struct Raw {
-  sqlite3_stmt *find_ean, *find_code, *upd_prod, *ins_head, *ins_line, *walk;
+  sqlite3_stmt *find_ean, *find_code, *upd_prod, *ins_head, *ins_line, *walk, *begin, *commit;
 } raw;
 
 void build_raw() {
   std::string pos = g_dir + "/rawpos", prod = g_dir + "/rawprod";
-  if (sqlite3_open(pos.c_str(), &g_raw) != SQLITE_OK) std::exit(1);
+  // The engine's connection flags: one thread, no mutexes.
+  if (sqlite3_open_v2(pos.c_str(), &g_raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
+    std::exit(1);
   exec_raw("PRAGMA locking_mode = EXCLUSIVE");
   std::string att = "ATTACH DATABASE '" + prod + "' AS p";  // our own temp path
   exec_raw(att.c_str());
@@ -197,6 +207,16 @@ void build_raw() {
   raw.ins_head = prep("INSERT INTO head (number, day_id, seq, data) VALUES (?1, ?2, ?3, ?4)");
   raw.ins_line = prep("INSERT INTO line (head_id, head_seq, day_id, day_ord, data) VALUES (?1, ?2, ?3, ?4, ?5)");
   raw.walk = prep("SELECT data FROM line WHERE head_id = ?1 ORDER BY head_seq");
+  raw.begin = prep("BEGIN IMMEDIATE");
+  raw.commit = prep("COMMIT");
+}
+
+void step_raw(sqlite3_stmt* s) {
+  if (sqlite3_step(s) != SQLITE_DONE) {
+    std::fprintf(stderr, "bench_engine: raw: %s\n", sqlite3_errmsg(g_raw));
+    std::exit(1);
+  }
+  sqlite3_reset(s);
 }
 
 engine::DbAddr g_day = 0, g_big = 0;
@@ -225,21 +245,23 @@ void build_engine() {
 
 std::vector<std::string> g_keys;
 
-void BM_a_keyfind_engine(benchmark::State& st) {
+// ---- The work, one turn each ------------------------------------------------
+
+constexpr int LOOKUPS = 200;  // keyfinds in one turn of (a)
+
+void keyfind_engine(size_t* at) {
   prod_rec p;
-  size_t i = 0;
-  for (auto _ : st) {
-    const std::string& k = g_keys[i++ % g_keys.size()];
+  for (int n = 0; n < LOOKUPS; ++n) {
+    const std::string& k = g_keys[(*at)++ % g_keys.size()];
     if (engine::keyfind(1, k.c_str(), 1) != 0 || engine::recread(&p, 1) != 0) die("keyfind");
     benchmark::DoNotOptimize(p);
   }
 }
 
-void BM_a_keyfind_raw(benchmark::State& st) {
+void keyfind_raw(size_t* at) {
   prod_rec p;
-  size_t i = 0;
-  for (auto _ : st) {
-    const std::string& k = g_keys[i++ % g_keys.size()];
+  for (int n = 0; n < LOOKUPS; ++n) {
+    const std::string& k = g_keys[(*at)++ % g_keys.size()];
     sqlite3_bind_blob(raw.find_ean, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
     if (sqlite3_step(raw.find_ean) != SQLITE_ROW) std::exit(1);
     std::memcpy(&p, sqlite3_column_blob(raw.find_ean, 1), sizeof p);
@@ -248,100 +270,157 @@ void BM_a_keyfind_raw(benchmark::State& st) {
   }
 }
 
-void BM_b_posting_engine(benchmark::State& st) {
+// One header connected to the day, 10 lines each connected to the header
+// and to the day's sorted set, and per line the stock of a product in the
+// other database read and rewritten; one transaction over both files.
+void posting_engine(int n) {
+  if (engine::tx_begin("post")) die("begin");
+  head_rec h{};
+  h.number = g_next_number++;
+  if (engine::fillnew(10001, &h, 0) || engine::connect(20001, 0) || engine::setor(20003, 0)) die("head");
+  for (int i = 0; i < 10; ++i) {
+    line_rec l = make_line(n * 10 + i);
+    if (engine::fillnew(10002, &l, 0) || engine::connect(20003, 0) || engine::connect(20002, 0)) die("line");
+    std::string code = code_of((n * 10 + i) % PRODUCTS);
+    int32_t stock;
+    if (engine::keyfind(0, code.c_str(), 1) || engine::crread(4, &stock, 1)) die("prod");
+    stock -= 1;
+    if (engine::crwrite(4, &stock, 1)) die("crwrite");
+  }
+  bool committed = false;
+  if (engine::tx_end(&committed) || !committed) die("end");
+}
+
+// The same in plain tables: the set links are indexed columns of the
+// member rows, the product keys unique and plain indexes.
+void posting_raw(int n) {
+  static int64_t seq = 1000000;
+  step_raw(raw.begin);
+  head_rec h{};
+  h.number = g_next_number++;
+  sqlite3_bind_int(raw.ins_head, 1, h.number);
+  sqlite3_bind_int64(raw.ins_head, 2, g_raw_day);
+  sqlite3_bind_int64(raw.ins_head, 3, ++seq);
+  sqlite3_bind_blob(raw.ins_head, 4, &h, sizeof h, SQLITE_STATIC);
+  step_raw(raw.ins_head);
+  int64_t head = sqlite3_last_insert_rowid(g_raw);
+  for (int i = 0; i < 10; ++i) {
+    line_rec l = make_line(n * 10 + i);
+    char ord[32];
+    int on = std::snprintf(ord, sizeof ord, "%-3s%-10s%08lld", l.seller, l.code, static_cast<long long>(++seq));
+    sqlite3_bind_int64(raw.ins_line, 1, head);
+    sqlite3_bind_int64(raw.ins_line, 2, seq);
+    sqlite3_bind_int64(raw.ins_line, 3, g_raw_day);
+    sqlite3_bind_blob(raw.ins_line, 4, ord, on, SQLITE_STATIC);
+    sqlite3_bind_blob(raw.ins_line, 5, &l, sizeof l, SQLITE_STATIC);
+    step_raw(raw.ins_line);
+    std::string code = code_of((n * 10 + i) % PRODUCTS);
+    sqlite3_bind_blob(raw.find_code, 1, code.data(), static_cast<int>(code.size()), SQLITE_STATIC);
+    if (sqlite3_step(raw.find_code) != SQLITE_ROW) std::exit(1);
+    int64_t id = sqlite3_column_int64(raw.find_code, 0);
+    prod_rec p;
+    std::memcpy(&p, sqlite3_column_blob(raw.find_code, 1), sizeof p);
+    sqlite3_reset(raw.find_code);
+    p.stock -= 1;
+    sqlite3_bind_int64(raw.upd_prod, 1, id);
+    sqlite3_bind_blob(raw.upd_prod, 2, &p, sizeof p, SQLITE_STATIC);
+    step_raw(raw.upd_prod);
+  }
+  step_raw(raw.commit);
+}
+
+void walk_engine() {
+  line_rec l;
+  if (engine::crset(&g_big, 0) || engine::setor(20003, 0)) die("owner");
+  int n = 0;
+  for (int16_t s = engine::findfm(20003, 0); s == 0; s = engine::findnm(20003, 0)) {
+    engine::recread(&l, 0);
+    benchmark::DoNotOptimize(l);
+    ++n;
+  }
+  if (n != WALK) die("walk");
+}
+
+void walk_raw() {
+  line_rec l;
+  int n = 0;
+  sqlite3_bind_int64(raw.walk, 1, g_raw_big);
+  while (sqlite3_step(raw.walk) == SQLITE_ROW) {
+    std::memcpy(&l, sqlite3_column_blob(raw.walk, 0), sizeof l);
+    benchmark::DoNotOptimize(l);
+    ++n;
+  }
+  sqlite3_reset(raw.walk);
+  if (n != WALK) std::exit(1);
+}
+
+// ---- Paired timing ------------------------------------------------------------
+
+double now(clockid_t c) {
+  timespec t;
+  clock_gettime(c, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Turns {
+  std::vector<double> wall[2], cpu[2];  // [0] engine, [1] raw
+
+  template <class F>
+  void time(int side, F&& f) {
+    double w = now(CLOCK_MONOTONIC), c = now(CLOCK_THREAD_CPUTIME_ID);
+    f();
+    cpu[side].push_back(now(CLOCK_THREAD_CPUTIME_ID) - c);
+    wall[side].push_back(now(CLOCK_MONOTONIC) - w);
+  }
+
+  static double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+
+  // Medians per turn in microseconds (per item when `per` > 1) and ratios.
+  void report(benchmark::State& st, double per) const {
+    double ew = median(wall[0]), rw = median(wall[1]), ec = median(cpu[0]), rc = median(cpu[1]);
+    st.counters["engine_us"] = ew * 1e6 / per;
+    st.counters["raw_us"] = rw * 1e6 / per;
+    st.counters["ratio"] = rw > 0 ? ew / rw : 0;
+    st.counters["engine_cpu_us"] = ec * 1e6 / per;
+    st.counters["raw_cpu_us"] = rc * 1e6 / per;
+    st.counters["cpu_ratio"] = rc > 0 ? ec / rc : 0;
+  }
+};
+
+// Runs engine and raw turns in alternating order.
+template <class E, class R>
+void pairs(benchmark::State& st, double per, E&& engine_turn, R&& raw_turn) {
+  Turns t;
+  int64_t i = 0;
+  for (auto _ : st) {
+    if (i++ % 2 == 0) {
+      t.time(0, engine_turn);
+      t.time(1, raw_turn);
+    } else {
+      t.time(1, raw_turn);
+      t.time(0, engine_turn);
+    }
+  }
+  t.report(st, per);
+}
+
+void BM_a_keyfind(benchmark::State& st) {
+  size_t e = 0, r = 0;
+  pairs(st, LOOKUPS, [&] { keyfind_engine(&e); }, [&] { keyfind_raw(&r); });
+}
+
+void BM_b_posting(benchmark::State& st) {
   if (engine::crset(&g_day, 0) || engine::setor(20001, 0) || engine::setor(20002, 0)) die("owner");
-  int n = 0;
-  for (auto _ : st) {
-    if (engine::tx_begin("post")) die("begin");
-    head_rec h{};
-    h.number = g_next_number++;
-    if (engine::fillnew(10001, &h, 0) || engine::connect(20001, 0) || engine::setor(20003, 0)) die("head");
-    for (int i = 0; i < 10; ++i) {
-      line_rec l = make_line(n * 10 + i);
-      if (engine::fillnew(10002, &l, 0) || engine::connect(20003, 0) || engine::connect(20002, 0)) die("line");
-      std::string code = code_of((n * 10 + i) % PRODUCTS);
-      int32_t stock;
-      if (engine::keyfind(0, code.c_str(), 1) || engine::crread(4, &stock, 1)) die("prod");
-      stock -= 1;
-      if (engine::crwrite(4, &stock, 1)) die("crwrite");
-    }
-    if (engine::tx_end()) die("end");
-    ++n;
-  }
+  int e = 0, r = 0;
+  pairs(st, 1, [&] { posting_engine(e++); }, [&] { posting_raw(r++); });
 }
 
-void BM_b_posting_raw(benchmark::State& st) {
-  int n = 0;
-  int64_t seq = 1000000;
-  for (auto _ : st) {
-    exec_raw("BEGIN IMMEDIATE");
-    head_rec h{};
-    h.number = g_next_number++;
-    sqlite3_bind_int(raw.ins_head, 1, h.number);
-    sqlite3_bind_int64(raw.ins_head, 2, g_raw_day);
-    sqlite3_bind_int64(raw.ins_head, 3, ++seq);
-    sqlite3_bind_blob(raw.ins_head, 4, &h, sizeof h, SQLITE_STATIC);
-    if (sqlite3_step(raw.ins_head) != SQLITE_DONE) std::exit(1);
-    sqlite3_reset(raw.ins_head);
-    int64_t head = sqlite3_last_insert_rowid(g_raw);
-    for (int i = 0; i < 10; ++i) {
-      line_rec l = make_line(n * 10 + i);
-      char ord[32];
-      int on = std::snprintf(ord, sizeof ord, "%-3s%-10s%08lld", l.seller, l.code, static_cast<long long>(++seq));
-      sqlite3_bind_int64(raw.ins_line, 1, head);
-      sqlite3_bind_int64(raw.ins_line, 2, seq);
-      sqlite3_bind_int64(raw.ins_line, 3, g_raw_day);
-      sqlite3_bind_blob(raw.ins_line, 4, ord, on, SQLITE_STATIC);
-      sqlite3_bind_blob(raw.ins_line, 5, &l, sizeof l, SQLITE_STATIC);
-      if (sqlite3_step(raw.ins_line) != SQLITE_DONE) std::exit(1);
-      sqlite3_reset(raw.ins_line);
-      std::string code = code_of((n * 10 + i) % PRODUCTS);
-      sqlite3_bind_blob(raw.find_code, 1, code.data(), static_cast<int>(code.size()), SQLITE_STATIC);
-      if (sqlite3_step(raw.find_code) != SQLITE_ROW) std::exit(1);
-      int64_t id = sqlite3_column_int64(raw.find_code, 0);
-      prod_rec p;
-      std::memcpy(&p, sqlite3_column_blob(raw.find_code, 1), sizeof p);
-      sqlite3_reset(raw.find_code);
-      p.stock -= 1;
-      sqlite3_bind_int64(raw.upd_prod, 1, id);
-      sqlite3_bind_blob(raw.upd_prod, 2, &p, sizeof p, SQLITE_STATIC);
-      if (sqlite3_step(raw.upd_prod) != SQLITE_DONE) std::exit(1);
-      sqlite3_reset(raw.upd_prod);
-    }
-    exec_raw("COMMIT");
-    ++n;
-  }
-}
-
-void BM_c_walk_engine(benchmark::State& st) {
-  line_rec l;
-  for (auto _ : st) {
-    if (engine::crset(&g_big, 0) || engine::setor(20003, 0)) die("owner");
-    int n = 0;
-    for (int16_t s = engine::findfm(20003, 0); s == 0; s = engine::findnm(20003, 0)) {
-      engine::recread(&l, 0);
-      benchmark::DoNotOptimize(l);
-      ++n;
-    }
-    if (n != WALK) die("walk");
-  }
-  st.SetItemsProcessed(st.iterations() * WALK);
-}
-
-void BM_c_walk_raw(benchmark::State& st) {
-  line_rec l;
-  for (auto _ : st) {
-    int n = 0;
-    sqlite3_bind_int64(raw.walk, 1, g_raw_big);
-    while (sqlite3_step(raw.walk) == SQLITE_ROW) {
-      std::memcpy(&l, sqlite3_column_blob(raw.walk, 0), sizeof l);
-      benchmark::DoNotOptimize(l);
-      ++n;
-    }
-    sqlite3_reset(raw.walk);
-    if (n != WALK) std::exit(1);
-  }
-  st.SetItemsProcessed(st.iterations() * WALK);
+void BM_c_walk(benchmark::State& st) {
+  pairs(st, 1, [] { walk_engine(); }, [] { walk_raw(); });
 }
 
 // A program that opens the 100 000 products, looks 1000 of them up and
@@ -392,30 +471,21 @@ class Collect : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.iterations > 0) {
-        per_iter[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        cpu_iter[r.benchmark_name()] = r.cpu_accumulated_time / static_cast<double>(r.iterations);
+      if (r.iterations > 0 && r.run_type == Run::RT_Iteration) {
+        std::string name = r.benchmark_name();
+        name = name.substr(0, name.find('/'));
+        for (auto& [k, c] : r.counters) counters[name][k] = c.value;
       }
     ConsoleReporter::ReportRuns(runs);
   }
-  double find(const std::string& prefix, bool cpu = false) const {
-    for (auto& [name, t] : cpu ? cpu_iter : per_iter)
-      if (name.compare(0, prefix.size(), prefix) == 0 &&
-          (name.size() == prefix.size() || name[prefix.size()] == '/'))
-        return t;
-    return 0;
-  }
-  std::map<std::string, double> per_iter, cpu_iter;
+  std::map<std::string, std::map<std::string, double>> counters;
 };
 
 }  // namespace
 
-BENCHMARK(BM_a_keyfind_engine);
-BENCHMARK(BM_a_keyfind_raw);
-BENCHMARK(BM_b_posting_engine)->MinTime(2.0);
-BENCHMARK(BM_b_posting_raw)->MinTime(2.0);
-BENCHMARK(BM_c_walk_engine);
-BENCHMARK(BM_c_walk_raw);
+BENCHMARK(BM_a_keyfind)->MinTime(3.0);
+BENCHMARK(BM_b_posting)->MinTime(5.0);
+BENCHMARK(BM_c_walk)->MinTime(3.0);
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--rss-child") == 0) return rss_child(argv[2]);
@@ -432,23 +502,24 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
   struct {
     const char* what;
-    const char* e;
-    const char* r;
+    const char* name;
     double target;
-  } pairs[] = {{"(a) keyfind, 100 000 records", "BM_a_keyfind_engine", "BM_a_keyfind_raw", 1.5},
-               {"(b) durable posting", "BM_b_posting_engine", "BM_b_posting_raw", 1.2},
-               {"(c) walk of 10 000 members", "BM_c_walk_engine", "BM_c_walk_raw", 1.5}};
-  std::printf("\n%-32s %12s %12s %8s %8s %10s\n", "engine / raw (real time)", "engine", "raw", "ratio", "target",
-              "cpu ratio");
-  for (auto& p : pairs) {
-    double e = rep.find(p.e), r = rep.find(p.r);
-    if (e <= 0 || r <= 0) continue;
-    double ce = rep.find(p.e, true), cr = rep.find(p.r, true);
-    std::printf("%-32s %10.2fus %10.2fus %8.2f %8.2f %10.2f %s\n", p.what, e * 1e6, r * 1e6, e / r, p.target,
-                cr > 0 ? ce / cr : 0.0, e / r <= p.target ? "ok" : "OVER");
+  } rows[] = {{"(a) keyfind, 100 000 records", "BM_a_keyfind", 1.5},
+              {"(b) durable posting", "BM_b_posting", 1.2},
+              {"(c) walk of 10 000 members", "BM_c_walk", 1.5}};
+  std::printf("\nMedians of the paired turns (us; (a) per lookup):\n");
+  std::printf("%-30s %11s %11s %7s %11s %11s %7s %7s\n", "", "engine", "raw", "ratio", "engine cpu", "raw cpu",
+              "cpu", "target");
+  for (auto& row : rows) {
+    auto it = rep.counters.find(row.name);
+    if (it == rep.counters.end()) continue;
+    auto& c = it->second;
+    bool ok = c["ratio"] <= row.target && c["cpu_ratio"] <= row.target;
+    std::printf("%-30s %11.2f %11.2f %7.2f %11.2f %11.2f %7.2f %7.2f %s\n", row.what, c["engine_us"], c["raw_us"],
+                c["ratio"], c["engine_cpu_us"], c["raw_cpu_us"], c["cpu_ratio"], row.target, ok ? "ok" : "OVER");
   }
   long kb = child_rss_kb();
-  std::printf("%-32s %10.1fMB %23s %8s %s\n", "memory, 100 000 products open", kb / 1024.0, "", "30MB",
+  std::printf("%-30s %9.1fMB %55s %s\n", "memory, 100 000 products open", kb / 1024.0, "30MB",
               kb >= 0 && kb < 30 * 1024 ? "ok" : "OVER");
   sqlite3_close(g_raw);
   std::error_code ec;
