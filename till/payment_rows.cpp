@@ -59,6 +59,14 @@ bool sums_fit(kit::Form* form, kit::Field* region)
     return false;
 }
 
+void tell_minimum(int32_t minimum)
+{
+    char amount[16], text[120];
+    format_amount(amount, minimum, "######@##");
+    std::snprintf(text, sizeof text, "Maksutavan minimimäärä %s alitettu! Nollaa ensin mk ja ...", amount);
+    kit::error_show(text, true, false);
+}
+
 void redisplay(kit::Form* form, const char* name)
 {
     if (kit::Field* it = kit::form_item(form, name))
@@ -144,10 +152,7 @@ int VAL_mtapamk(char*, kit::Field* field, kit::Form* form)
     }
     int32_t limit = 0;
     if (check_payment_limits(method, static_cast<int32_t>(amount), &limit) == -1) {
-        char minimum[16], text[120];
-        format_amount(minimum, limit, "######@##");
-        std::snprintf(text, sizeof text, "Maksutavan minimimäärä %s alitettu! Nollaa ensin mk ja ...", minimum);
-        kit::error_show(text, true, false);
+        tell_minimum(limit);
         return 0;
     }
     return 1;
@@ -218,14 +223,21 @@ int compute_change(kit::Form* form)
     return 1;
 }
 
-int check_methods_given(kit::Form*)
+int check_payment_rows(kit::Form*)
 {
     kit::Field* region = GetMtapaSRPTR();
     for (int r = 0; r < PAYMENT_ROWS; ++r) {
         char method[8] = {};
         kit::region_cell_text(region, r, COL_METHOD, method, sizeof method);
-        if (row_amount(region, r) != 0 && method[0] == '\0') {
+        int64_t amount = row_amount(region, r);
+        if (amount != 0 && method[0] == '\0') {
             kit::error_show("Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.", true, false);
+            return 0;
+        }
+        // A proposed amount accepted unchanged was never validated.
+        int32_t limit = 0;
+        if (in_range(amount) && check_payment_limits(method, static_cast<int32_t>(amount), &limit) == -1) {
+            tell_minimum(limit);
             return 0;
         }
     }

@@ -32,8 +32,9 @@ int compute_change(kit::Form* form);
 // 1 when the payment rows cover the total (a total of 0 always is; more is
 // allowed), else the shortage is told and waited for: 0.
 int check_payments_complete(kit::Form* form);
-// 1 when every payment row with an amount has a method, else told: 0.
-int check_methods_given(kit::Form* form);
+// 1 when every payment row with an amount has a method and is not under
+// the method's minimum, else told: 0.
+int check_payment_rows(kit::Form* form);
 // 1 when received is at least payment row 1, else told (no wait): 0.
 int check_received(kit::Form* form);
 

@@ -186,7 +186,7 @@ int EF_tq10_fm(kit::Form*)
 // after the total changed under payments already typed.
 int VAL_tq10_fm(char*, kit::Field*, kit::Form* form)
 {
-    if (!check_methods_given(form) || !check_payments_complete(form))
+    if (!check_payment_rows(form) || !check_payments_complete(form))
         return 0;
     return check_received(form);
 }

@@ -541,6 +541,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.", "mtapa", false, 0, 0},
         PaymentCase{"card under its minimum", keys_of({"20", "@E", "@E", "4,99", "@E"}),
                     "Maksutavan minimimäärä      5,00 alitettu! Nollaa ensin mk ja ...", "mtapamk", false, 0, 0},
+        PaymentCase{"card rest under its minimum taken unchanged", keys_of({"24,90", "@E", "@E", "@T"}),
+                    "Maksutavan minimimäärä      5,00 alitettu! Nollaa ensin mk ja ...", "", false, 0, 0},
         PaymentCase{"card at its minimum", keys_of({"8,90", "@E", "@E", "5", "@E"}), "", "mtapa", false, 0, 0},
         PaymentCase{"card covers, Enter goes on to received", keys_of({"18,90", "@E", "@E", "15", "@E", "20", "@T"}),
                     "", "", true, 2000, 610},

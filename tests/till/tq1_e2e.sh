@@ -8,6 +8,7 @@ export LC_ALL=C.UTF-8
 # shellcheck source=../kit_core/tmux_harness.sh
 . "$here/../kit_core/tmux_harness.sh"
 
+fail() { echo "FAIL: $*"; exit 1; }
 shop=$(mktemp -d /tmp/tq1_e2e_shop.XXXXXX)
 trap 'th_cleanup; rm -rf "$shop"' EXIT
 cp -r "$data"/. "$shop"/
@@ -42,6 +43,28 @@ th_wait "YHTEENSÄ:         18,90"
 
 th_keys Escape
 th_wait_gone "Myyjä:"
+
+# A sale stored: 18,90 paid 8,90 in cash and 10,00 by card, 20,00 handed over.
+th_keys M
+th_wait "Tosite:        1"
+th_keys Enter
+th_type "1001"
+th_keys Enter Enter Enter Enter
+th_wait "Maksutapa"
+th_type "8,90"
+th_keys Enter Enter Enter Enter Enter
+th_type "20"
+th_keys Enter
+th_wait "11,10"
+th_screen | grep -qE "Takaisin: +11,10" || th_fail "change"
+th_keys F10
+th_wait_gone "Myyjä:"
+# The next sale is proposed the next voucher.
+th_keys M
+th_wait "Tosite:        2"
+th_keys Escape
+th_wait_gone "Myyjä:"
+
 th_keys Q
 th_wait "Suljetaanko kassapäivä?"
 th_keys e
@@ -51,4 +74,13 @@ th_terminal_sane
 th_wait "Kassapäivä jäi avoimeksi..."
 grep -qE "^a [0-9.]{10} [0-9:]{8} / $(date +%Y%m%d) $" aloitus.log || { echo "FAIL: aloitus.log: $(cat aloitus.log)"; exit 1; }
 grep -qE "^s [0-9.]{10} [0-9:]{8} / $(date +%Y%m%d) $" aloitus.log || { echo "FAIL: aloitus.log: $(cat aloitus.log)"; exit 1; }
+# The sale in the databases, read after the till let them go.
+dump=$("$tqdb" dump tq1db myy 2>&1) || fail "tqdb dump: $dump"
+grep -qE '^myy dba=[0-9]+ myynti_nro=1 myynti_tapahtuma=1 .*seller_code="0" cashier_code="0" slot\[0\]\.method_code="KÄTE" slot\[0\]\.amount=890 slot\[1\]\.method_code="PANK" slot\[1\]\.amount=1000 .*total=1890 rounding=0 received=2000 change_given=1110 ' <<<"$dump" \
+  || fail "stored header: $dump"
+lines=$("$tqdb" dump tq1db tuo 2>&1)
+grep -qE '^tuo dba=[0-9]+ product_code="1001" product_name="Kahvi Juhla Mokka 500 g" .*quantity=1 unit_price=1890 line_total=1890 .*line_margin=470 line_vat=340 ' <<<"$lines" \
+  || fail "stored line: $lines"
+grep -qE 'tuotekdi="1001" .*varasto_kpl=47 ' <<<"$("$tqdb" dump tq5db tuote_rec)" || fail "stock not lowered"
+[ "$(cat tosnro.log)" = 1 ] || fail "tosnro.log: $(cat tosnro.log)"
 echo "PASS tq1_e2e"
