@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
+#include <initializer_list>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -17,9 +18,11 @@ char line_log_switch = '0';
 
 namespace {
 
-void number(std::string& line, int32_t value) {
-    line += std::to_string(value);
-    line += ',';
+void numbers(std::string& line, std::initializer_list<int32_t> values) {
+    for (int32_t v : values) {
+        line += std::to_string(v);
+        line += ',';
+    }
 }
 
 // A text field up to its NUL or its width, quoted, not escaped.
@@ -46,16 +49,11 @@ int write_day_log() {
     if (day_log_switch != '1') return 0;
     const mpv& d = day_buffer;
     std::string line;
-    number(line, d.kassapaiva);
+    numbers(line, {d.kassapaiva});
     text(line, d.opened_by, sizeof d.opened_by);
     text(line, d.closed_by, sizeof d.closed_by);
-    number(line, d.opened_date);
-    number(line, d.opened_time);
-    number(line, d.opening_float);
-    number(line, d.first_voucher);
-    number(line, d.closed_date);
-    number(line, d.closed_time);
-    number(line, d.last_voucher);
+    numbers(line, {d.opened_date, d.opened_time, d.opening_float, d.first_voucher, d.closed_date, d.closed_time,
+                   d.last_voucher});
     text(line, d.cashier_code, sizeof d.cashier_code);
     append_line("pvm_rec.log", line);
     return 0;
@@ -65,20 +63,12 @@ int write_sale_log() {
     if (sale_log_switch != '1') return 0;
     const myy& h = sale_header_buffer;
     std::string line;
-    number(line, h.myynti_nro);
-    number(line, h.myynti_tapahtuma);
-    number(line, h.cash_day);
-    number(line, h.time_hhmm);
-    number(line, h.manual_total);
+    numbers(line, {h.myynti_nro, h.myynti_tapahtuma, h.cash_day, h.time_hhmm, h.manual_total});
     text(line, h.seller_code, sizeof h.seller_code);
     text(line, h.cashier_code, sizeof h.cashier_code);
     for (const payment_slot& s : h.slot) text(line, s.method_code, sizeof s.method_code);
-    for (int i = 0; i < 3; ++i) number(line, h.slot[i].amount);
-    number(line, h.total);
-    number(line, h.rounding);
-    number(line, h.received);
-    number(line, h.change_given);
-    number(line, h.margin);
+    for (const payment_slot& s : h.slot) numbers(line, {s.amount});
+    numbers(line, {h.total, h.rounding, h.received, h.change_given, h.margin});
     text(line, h.extra_text, sizeof h.extra_text);
     append_line("myy_rec.log", line);
     return 0;
@@ -89,14 +79,10 @@ int write_line_log() {
     const tuo& t = sale_line_buffer;
     std::string line;
     text(line, t.product_code, sizeof t.product_code);
-    number(line, t.myynti_nro);
+    numbers(line, {t.myynti_nro});
     text(line, t.seller_code, sizeof t.seller_code);
     text(line, t.product_name, sizeof t.product_name);
-    number(line, t.quantity);
-    number(line, t.unit_price);
-    number(line, t.line_total);
-    number(line, t.cash_day);
-    number(line, t.eri_day);
+    numbers(line, {t.quantity, t.unit_price, t.line_total, t.cash_day, t.eri_day});
     append_line("tuo_rec.log", line);
     return 0;
 }
