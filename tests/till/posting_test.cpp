@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <set>
 
+#include "common/choice.h"
 #include "kit/form.h"
+#include "kit/memfile.h"
 #include "till/payment_rows.h"
 #include "till/sale_posting.h"
 #include "till/sales_form.h"
@@ -650,6 +652,15 @@ TEST_F(Posting, RemindersForTheSecondAndThirdRows)
         {0, 60000, 80001, "Muista ostajan KATE VARMENNUS", 3},
         {0, 400, 0, nullptr, 0},                 // under the minimum is no reminder
     };
+    // The shop's number of the card authorisation service, from tq10.cho.
+    {
+        FILE* f = std::fopen("tq10.cho", "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("*OLETUSARVOT\nMTAPA2 PANK\nVARMENNUS-PUH 0800 123 456\n", f);
+        std::fclose(f);
+    }
+    tq10_clist_mfp = load_choice_file("tq10.cho");
+    ASSERT_NE(tq10_clist_mfp, nullptr);
     for (const Case& c : cases) {
         payment_row rows[3] = {};
         TQ_SET(rows[0].method, "KÄTE");
@@ -670,9 +681,11 @@ TEST_F(Posting, RemindersForTheSecondAndThirdRows)
             EXPECT_NE(screen.find(c.text), std::string::npos) << screen;
             EXPECT_NE(screen.find("sekä asianmukaiset merkinnät!"), std::string::npos) << screen;
             EXPECT_NE(screen.find("Paina [enter]"), std::string::npos) << screen;
-            EXPECT_EQ(screen.find("puh.") != std::string::npos, c.beeps == 3) << screen;
+            EXPECT_EQ(screen.find("puh. 0800 123 456") != std::string::npos, c.beeps == 3) << screen;
         }
     }
+    kit::mf_free(tq10_clist_mfp);
+    tq10_clist_mfp = nullptr;
 }
 
 // ---- a stored sale back on the form
