@@ -43,6 +43,21 @@ struct FormTest : ::testing::Test {
     }
 };
 
+// A field or display on data (a value of the given type and size in bytes).
+inline kit::FieldSpec field_spec(const char* name, int row, int col, void* data, kit::Type type, size_t size,
+                                 const char* pic = nullptr, unsigned options = 0) {
+    kit::FieldSpec s;
+    s.name = name;
+    s.row = row;
+    s.col = col;
+    s.data = data;
+    s.type = type;
+    s.size = size;
+    s.pic = pic;
+    s.options = options;
+    return s;
+}
+
 inline std::string joined(const std::vector<std::string>& v) {
     std::string s;
     for (const auto& x : v) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "dlb_fixture.h"
 #include "forms_fixture.h"
 #include "kit/dlb.h"
 #include "kit/form_load.h"
@@ -45,16 +46,7 @@ form bz_fm at=0,0 size=8,40 start=sr
 end
 )";
 
-struct LibDel {
-    void operator()(kit::Library* l) const { kit::close_library(l); }
-};
-
-std::unique_ptr<kit::Library, LibDel> lib_of(const char* text) {
-    std::string err;
-    kit::Library* l = kit::library_parse(text, std::strlen(text), "bz.dlb", &err);
-    EXPECT_TRUE(l) << err;
-    return std::unique_ptr<kit::Library, LibDel>(l);
-}
+kf::LibPtr lib_of(const std::string& text) { return kf::library_of(text, "bz.dlb"); }
 
 std::string cells(int screen_row) { return kit::test::row(screen_row).substr(0, 27); }
 
@@ -114,20 +106,9 @@ TEST_F(FormTest, BlankZeroInFormsBuiltInCode) {
     double rate = 0.004;  // shows as 0,00: blank
     double other = 1.5;
     kit::Form* f = kit::form_new({.name = "c", .row = 0, .col = 0, .height = 5, .width = 30});
-    auto add = [&](const char* name, int row, void* p, kit::Type t, size_t size, const char* pic) {
-        kit::FieldSpec s;
-        s.name = name;
-        s.row = row;
-        s.data = p;
-        s.type = t;
-        s.size = size;
-        s.pic = pic;
-        s.options = kit::OPT_BLANKZERO;
-        return kit::form_add_field(f, s);
-    };
-    add("count", 0, &count, kit::Type::Short, 2, "####");
-    add("rate", 1, &rate, kit::Type::Double, 8, "##@##");
-    add("other", 2, &other, kit::Type::Double, 8, "##@##");
+    kit::form_add_field(f, kf::field_spec("count", 0, 0, &count, kit::Type::Short, 2, "####", kit::OPT_BLANKZERO));
+    kit::form_add_field(f, kf::field_spec("rate", 1, 0, &rate, kit::Type::Double, 8, "##@##", kit::OPT_BLANKZERO));
+    kit::form_add_field(f, kf::field_spec("other", 2, 0, &other, kit::Type::Double, 8, "##@##", kit::OPT_BLANKZERO));
     kit::form_show(f);
     EXPECT_EQ(kit::test::row(0).substr(0, 4), "    ");
     EXPECT_EQ(kit::test::row(1).substr(0, 5), "     ");

@@ -5,21 +5,14 @@
 #include <random>
 #include <string>
 
+#include "dlb_fixture.h"
 #include "kit/dlb.h"
 
 namespace {
 
-struct LibDel {
-    void operator()(kit::Library* l) const { kit::close_library(l); }
-};
-using LibPtr = std::unique_ptr<kit::Library, LibDel>;
+using kf::LibPtr;
 
-LibPtr parse(const std::string& text, std::string* err = nullptr) {
-    std::string e;
-    LibPtr lib(kit::library_parse(text.data(), text.size(), "test.dlb", &e));
-    if (err) *err = e;
-    return lib;
-}
+LibPtr parse(const std::string& text, std::string* err = nullptr) { return kf::parse_library(text, "test.dlb", err); }
 
 const char* k_cash_form = R"(library tq1
 # the cash form

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "dlb_fixture.h"
 #include "forms_fixture.h"
 #include "kit/dlb.h"
 #include "kit/form_load.h"
@@ -89,16 +90,7 @@ menu mn71 popup at=4,4
 end
 )";
 
-struct LibDel {
-    void operator()(kit::Library* l) const { kit::close_library(l); }
-};
-
-std::unique_ptr<kit::Library, LibDel> lib_of(const char* text) {
-    std::string err;
-    kit::Library* l = kit::library_parse(text, std::strlen(text), "tq1.dlb", &err);
-    EXPECT_TRUE(l) << err;
-    return std::unique_ptr<kit::Library, LibDel>(l);
-}
+kf::LibPtr lib_of(const std::string& text) { return kf::library_of(text, "tq1.dlb"); }
 
 TEST_F(FormTest, LoadedFormRunsOnItsBuffer) {
     auto lib = lib_of(k_lib);
@@ -154,7 +146,7 @@ TEST_F(FormTest, LayoutMismatchFailsAtLoad) {
         std::string text = k_lib;
         size_t at = text.find("  field   yhteensa_mk");
         text.replace(at, text.find('\n', at) - at, c.item);
-        auto lib = lib_of(text.c_str());
+        auto lib = lib_of(text);
         cash_form_data d{};
         kit::reset_error();
         kit::Form* f = kit::load_form(lib.get(), "tq12_fm", &d, &cash_form_data_layout, names, nullptr);

@@ -62,17 +62,20 @@ struct Built {
     Data d{};
     kit::Form* f = nullptr;
     kit::Field *a = nullptr, *r = nullptr, *c0 = nullptr, *c1 = nullptr, *b = nullptr;
+    Built() = default;
+    Built(const Built&) = delete;
+    Built& operator=(const Built&) = delete;
+    ~Built() { kit::form_free(f); }
 };
+
+// Row and column of the region's cursor, as "01".
+std::string cursor_of(const kit::Field* r) {
+    return std::to_string(kit::region_current_row(r)) + std::to_string(kit::region_current_col(r));
+}
 
 void build(Built& x, bool hooks = true) {
     x.f = kit::form_new({.name = "ord_fm", .row = 1, .col = 1, .height = 12, .width = 50});
-    kit::FieldSpec a;
-    a.name = "a";
-    a.row = 0;
-    a.col = 1;
-    a.data = x.d.a;
-    a.size = sizeof x.d.a;
-    x.a = kit::form_add_field(x.f, a);
+    x.a = kit::form_add_field(x.f, kf::field_spec("a", 0, 1, x.d.a, kit::Type::Text, sizeof x.d.a));
     kit::RegionSpec rs;
     rs.name = "r";
     rs.row = 2;
@@ -97,13 +100,7 @@ void build(Built& x, bool hooks = true) {
     c1.size = 4;
     c1.pic = "####@##";
     x.c1 = kit::region_add_column(x.r, c1);
-    kit::FieldSpec b;
-    b.name = "b";
-    b.row = 6;
-    b.col = 1;
-    b.data = x.d.b;
-    b.size = sizeof x.d.b;
-    x.b = kit::form_add_field(x.f, b);
+    x.b = kit::form_add_field(x.f, kf::field_spec("b", 6, 1, x.d.b, kit::Type::Text, sizeof x.d.b));
     if (!hooks) return;
     kit::form_set_hook(x.f, kit::HookSlot::BF, BF_f);
     kit::form_set_hook(x.f, kit::HookSlot::EF, EF_f);
@@ -141,7 +138,6 @@ TEST_F(FormTest, HandlerOrderThroughFieldsRowsAndF10) {
               "VAL_c1 EF_c1 ES_r:324 EF_r VAL_f EF_f");
     EXPECT_STREQ(x.d.rows[0].code, "x");
     EXPECT_EQ(kit::region_current_row(x.r), 1);
-    kit::form_free(x.f);
 }
 
 TEST_F(FormTest, HandlerOrderOnEscSkipsValidators) {
@@ -154,7 +150,6 @@ TEST_F(FormTest, HandlerOrderOnEscSkipsValidators) {
     EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 EF_c0 ER_r ES_r:27 EF_r EF_f");
     // The value typed before Esc passes its check, so it is stored.
     EXPECT_STREQ(x.d.rows[0].code, "y");
-    kit::form_free(x.f);
 }
 
 TEST_F(FormTest, TabWalksCellsThenRowsThenLeavesRegion) {
@@ -180,7 +175,6 @@ TEST_F(FormTest, TabWalksCellsThenRowsThenLeavesRegion) {
     kit::form_run(x.f);
     // Three data rows of two columns; two rows shown, so row 2 scrolls.
     EXPECT_EQ(joined(seen), "r00/0/0 r01/1/0 r10/2/0 r11/3/0 r20/2/1 r21/3/1 b r21/3/1");
-    kit::form_free(x.f);
 }
 
 // A move asked by a leave handler replaces the key's own target.
@@ -198,7 +192,6 @@ TEST_F(FormTest, GotoFromLeaveHandlerReplacesTarget) {
     kit::test::key(kit::K_ESC);
     kit::form_run(x.f);
     EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a BF_b EF_b EF_f");
-    kit::form_free(x.f);
 }
 
 // A leave handler that sets the next action ends the form during a move: the
@@ -222,7 +215,6 @@ TEST_F(FormTest, LeaveHandlerEndsTheFormDuringAMove) {
         kit::test::key(kit::K_TAB);
         EXPECT_EQ(kit::form_run(x.f), kit::AC_EXIT);
         EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a VAL_f EF_f");
-        kit::form_free(x.f);
     }
     trace.clear();
     {
@@ -232,7 +224,6 @@ TEST_F(FormTest, LeaveHandlerEndsTheFormDuringAMove) {
         kit::test::keys({kit::K_TAB, 'z', kit::K_TAB});  // a -> code, then code -> amount in the row
         EXPECT_EQ(kit::form_run(x.f), kit::AC_QUIT);
         EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ER_r ES_r:9 EF_r EF_f");
-        kit::form_free(x.f);
     }
 }
 
@@ -266,7 +257,6 @@ TEST_F(FormTest, MoveRequestedInKeyHandlerRunsAfterIt) {
               "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 pick VAL_c0:PICK:changed EF_c0 BF_c1 EF_c1 ER_r ES_r:27 "
               "EF_r EF_f");
     EXPECT_STREQ(x.d.rows[0].code, "PICK");
-    kit::form_free(x.f);
 }
 
 TEST_F(FormTest, RegionLeaveHandlerKeepsCursorEvenOnF10) {
@@ -275,16 +265,13 @@ TEST_F(FormTest, RegionLeaveHandlerKeepsCursorEvenOnF10) {
     es_keep = true;
     kit::test::keys({kit::K_TAB, kit::K_DOWN, kit::K_F10});
     std::string where;
-    kit::test::at_wait([&] {
-        where = std::to_string(kit::region_current_row(x.r)) + std::to_string(kit::region_current_col(x.r));
-    });
+    kit::test::at_wait([&] { where = cursor_of(x.r); });
     kit::test::key(kit::K_F10);
     EXPECT_EQ(kit::form_run(x.f), kit::AC_EXIT);
     EXPECT_EQ(where, "00");
     EXPECT_EQ(joined(trace),
               "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 BR_r BF_c0 VAL_c0 EF_c0 ES_r:324 BR_r BF_c0 "
               "VAL_c0 EF_c0 ES_r:324 EF_r VAL_f EF_f");
-    kit::form_free(x.f);
 }
 
 // A row leave handler refuses: same item, cursor on the offending cell.
@@ -306,9 +293,7 @@ TEST_F(FormTest, RowLeaveHandlerBlocksLeavingTheRow) {
     kit::test::type("abc");
     kit::test::key(kit::K_DOWN);
     std::string where;
-    kit::test::at_wait([&] {
-        where = std::to_string(kit::region_current_row(x.r)) + std::to_string(kit::region_current_col(x.r));
-    });
+    kit::test::at_wait([&] { where = cursor_of(x.r); });
     kit::test::type("5");
     kit::test::keys({kit::K_DOWN, kit::K_F10});
     EXPECT_EQ(kit::form_run(x.f), kit::AC_EXIT);
@@ -317,7 +302,6 @@ TEST_F(FormTest, RowLeaveHandlerBlocksLeavingTheRow) {
     EXPECT_EQ(joined(trace),
               "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ER_r BR_r BF_c1 VAL_c1 EF_c1 ER_r BR_r BF_c1 "
               "VAL_c1 EF_c1 ES_r:324 EF_r VAL_f EF_f");
-    kit::form_free(x.f);
 }
 
 int VAL_refuse_once_calls = 0;
@@ -345,7 +329,6 @@ TEST_F(FormTest, ValidatorsKeepTheCursor) {
     EXPECT_EQ(joined(trace),
               "BF_f BF_a VAL_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ES_r:324 EF_r VAL_f BF_r BS_r BR_r BF_c0 "
               "VAL_c0 EF_c0 ES_r:324 EF_r VAL_f EF_f");
-    kit::form_free(x.f);
 }
 
 int skip_b(kit::Form* f) {
@@ -364,7 +347,7 @@ TEST_F(FormTest, SkipOptionsPerFieldAndPerCell) {
     auto where = [&] {
         kit::Field* it = kit::form_current_item(x.f);
         std::string s = kit::item_name(it);
-        if (it == x.r) s += std::to_string(kit::region_current_row(x.r)) + std::to_string(kit::region_current_col(x.r));
+        if (it == x.r) s += cursor_of(x.r);
         seen.push_back(s);
     };
     kit::test::key(kit::K_TAB);    // r00
@@ -398,7 +381,6 @@ TEST_F(FormTest, SkipOptionsPerFieldAndPerCell) {
     kit::test::key(kit::K_ESC);
     kit::form_run(x.f, 0);
     EXPECT_EQ(joined(seen), "r00");
-    kit::form_free(x.f);
 }
 
 struct Choices : FormTest {
@@ -433,7 +415,6 @@ TEST_F(Choices, PopUpCopiesTheCodeAndEscKeepsTheField) {
     EXPECT_STREQ(x.d.a, "PANK");
     // The pop-up gives the memory file its selection back.
     EXPECT_EQ(kit::mf_current_section(mf), nullptr);
-    kit::form_free(x.f);
 }
 
 TEST_F(Choices, NoListShowsText9AndCellsCanHaveTheirOwn) {
@@ -454,7 +435,6 @@ TEST_F(Choices, NoListShowsText9AndCellsCanHaveTheirOwn) {
     const char* sec = nullptr;
     EXPECT_EQ(kit::item_choice(x.b, &sec), mf);
     EXPECT_STREQ(sec, "*MUUT");
-    kit::form_free(x.f);
 }
 
 // Nested processors: a key handler runs a whole form.
@@ -462,11 +442,7 @@ std::string nested_names;
 int run_inner(kit::Form* outer) {
     kit::Form* inner = kit::form_new({.name = "inner_fm", .row = 5, .col = 5, .height = 5, .width = 20});
     char buf[5] = {};
-    kit::FieldSpec s;
-    s.name = "i";
-    s.data = buf;
-    s.size = sizeof buf;
-    kit::form_add_field(inner, s);
+    kit::form_add_field(inner, kf::field_spec("i", 0, 0, buf, kit::Type::Text, sizeof buf));
     int r = kit::form_run(inner);
     nested_names += std::string(" ") + std::to_string(r) + " " + buf + " " + kit::form_name(kit::form_current());
     kit::form_free(inner);
@@ -497,7 +473,6 @@ TEST_F(FormTest, NestedFormsAndEventTables) {
     EXPECT_EQ(kit::field_event_set(kit::K_F2, run_inner), kit::form_key_choice);
     EXPECT_EQ(kit::field_event_default(kit::K_F2), run_inner);
     EXPECT_EQ(kit::field_event_get(kit::K_F2), kit::form_key_choice);
-    kit::form_free(x.f);
 }
 
 TEST_F(FormTest, ChangedFlagsAndLastKey) {
@@ -527,7 +502,6 @@ TEST_F(FormTest, ChangedFlagsAndLastKey) {
     kit::test::key(kit::K_ESC);
     kit::form_run(x.f);
     EXPECT_EQ(seen.back(), "far0");
-    kit::form_free(x.f);
 }
 
 // Buttons: letters, Enter and arrows; a list item copies its row.
@@ -603,7 +577,6 @@ TEST_F(FormTest, DataBlockAndRowsSetAtRunTime) {
     kit::form_run(x.f);
     EXPECT_STREQ(other[0].code, "n");
     EXPECT_STREQ(other[0].hidden, "tag");  // data after the columns is carried
-    kit::form_free(x.f);
 }
 
 TEST_F(Choices, F1ShowsTheItemsHelpElseTheFormsElseTheGeneralSection) {
@@ -630,18 +603,13 @@ TEST_F(Choices, F1ShowsTheItemsHelpElseTheFormsElseTheGeneralSection) {
     kit::form_run(x.f);
     kit::Form* g = kit::form_new({.name = "g", .row = 1, .col = 1, .height = 5, .width = 30, .help = "*OTTO"});
     char buf[4] = {};
-    kit::FieldSpec fs;
-    fs.name = "v";
-    fs.data = buf;
-    fs.size = sizeof buf;
-    kit::form_add_field(g, fs);
+    kit::form_add_field(g, kf::field_spec("v", 0, 0, buf, kit::Type::Text, sizeof buf));
     kit::test::key(kit::K_F1);
     kit::test::at_wait(look);
     kit::test::keys({kit::K_ESC, kit::K_ESC});
     kit::form_run(g);
     EXPECT_EQ(joined(seen), "koodi data otto");
     kit::form_free(g);
-    kit::form_free(x.f);
     kit::help_set_file(old);
     kit::mf_free(help);
 }
@@ -650,11 +618,7 @@ TEST_F(FormTest, VerifyOptionsAskBeforeEnding) {
     char buf[4] = {};
     kit::Form* f = kit::form_new({.name = "v", .row = 1, .col = 1, .height = 5, .width = 30,
                                   .options = kit::FORM_VERIFY_EXIT | kit::FORM_VERIFY_QUIT});
-    kit::FieldSpec fs;
-    fs.name = "v";
-    fs.data = buf;
-    fs.size = sizeof buf;
-    kit::form_add_field(f, fs);
+    kit::form_add_field(f, kf::field_spec("v", 0, 0, buf, kit::Type::Text, sizeof buf));
     std::string asked;
     kit::test::key(kit::K_F10);
     kit::test::at_wait([&] { asked = kit::error_text(); });
@@ -695,7 +659,6 @@ TEST_F(FormTest, HandlerMessageStaysWhileEditingAndGoesOnMove) {
     EXPECT_EQ(seen[1], "Kassapäivä ei löydy");
     EXPECT_EQ(seen[2], "");
     EXPECT_STREQ(x.d.a, "9");
-    kit::form_free(x.f);
 }
 
 }  // namespace
