@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "kit/memfile.h"
 #include "kit/window.h"
+#include "tests/common/common_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,8 @@ class ChoiceFiles : public ::testing::Test {
  protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq_choice_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(dir_.make("tq_choice"));
+        ASSERT_NO_FATAL_FAILURE(dir_.enter());
         kit::test::start_headless(25, 80, set_type_alignment);
         views_init();
     }
@@ -38,9 +36,6 @@ class ChoiceFiles : public ::testing::Test {
         for (kit::MemFile* m : files_)
             kit::mf_free(m);
         kit::test::stop();
-        ASSERT_EQ(chdir(old_), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     static void write(const char* name, const std::string& bytes)
     {
@@ -53,8 +48,7 @@ class ChoiceFiles : public ::testing::Test {
             files_.push_back(mf);
         return mf;
     }
-    std::string dir_;
-    char old_[PATH_MAX];
+    ScratchDir dir_;
     std::vector<kit::MemFile*> files_;
 };
 

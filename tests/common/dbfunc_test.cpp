@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "kit/window.h"
 #include "params/tq7db.h"
+#include "tests/common/common_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +22,12 @@ namespace {
 
 using kit::test::key;
 
-std::string cut(int row, int col, int n)
-{
-    return kit::test::row(row).substr(static_cast<size_t>(col), static_cast<size_t>(n));
-}
-
-std::string pad(const std::string& s, size_t n)
-{
-    std::string r = s;
-    r.resize(n, ' ');
-    return r;
-}
-
 class StatusCheck : public ::testing::Test {
  protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq_dbfunc_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        setenv("DBFPATH", dir_.c_str(), 1);
+        ASSERT_NO_FATAL_FAILURE(dir_.make("tq_dbfunc"));
+        setenv("DBFPATH", dir_.path().c_str(), 1);
         ASSERT_EQ(register_tq7db(), 0);
         ASSERT_EQ(engine::create_database("tq7db", nullptr), 0);
         kit::test::start_headless(25, 80, set_type_alignment);
@@ -53,10 +40,8 @@ class StatusCheck : public ::testing::Test {
         kit::test::stop();
         engine::set_error_callback(nullptr);
         unsetenv("DBFPATH");
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
-    std::string dir_;
+    ScratchDir dir_;
 };
 
 TEST_F(StatusCheck, SilentForDoneAndTheToleratedStatus)
@@ -158,7 +143,7 @@ TEST_F(StatusCheck, FailedOpenIsReportedOnTheConsole)
     key(kit::K_ENTER);  // the engine's own error window comes first
     EXPECT_EQ(avaa_tietokanta("tq1db", "x"), engine::E_FILE_OPEN);
     EXPECT_EQ(engine::status_word, engine::E_FILE_OPEN);
-    std::string expect = "DBV_3: : avaa_tietokanta: err=-905 " + dir_ + " tq1db x";
+    std::string expect = "DBV_3: : avaa_tietokanta: err=-905 " + dir_.path() + " tq1db x";
     EXPECT_NE(kit::test::console().find(expect), std::string::npos) << kit::test::console();
     EXPECT_EQ(engine::open_count(), 0);
 }

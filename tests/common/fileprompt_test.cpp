@@ -6,6 +6,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/window.h"
+#include "tests/common/common_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,8 @@ class Prompt : public ::testing::Test {
  protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq_prompt_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(dir_.make("tq_prompt"));
+        ASSERT_NO_FATAL_FAILURE(dir_.enter());
         kit::test::start_headless(25, 80, set_type_alignment);
         views_init();
         asked.clear();
@@ -50,9 +48,6 @@ class Prompt : public ::testing::Test {
     {
         set_printer_status_provider(nullptr);
         kit::test::stop();
-        ASSERT_EQ(chdir(old_), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     // Runs the prompt with a proposal; name and mode as they come back.
     int run(const char* proposal)
@@ -61,8 +56,7 @@ class Prompt : public ::testing::Test {
         std::strcpy(mode_, "?");
         return kysy_nimi_tdsto(name_, mode_);
     }
-    std::string dir_;
-    char old_[PATH_MAX];
+    ScratchDir dir_;
     char name_[25];
     char mode_[2];
 };

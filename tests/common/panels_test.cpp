@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "kit/screen.h"
 #include "kit/window.h"
+#include "tests/common/common_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,6 @@ class Panels : public ::testing::Test {
     void TearDown() override { kit::test::stop(); }
 };
 
-// Columns [col, col + n) of a screen row.
-std::string cut(int row, int col, int n)
-{
-    return kit::test::row(row).substr(static_cast<size_t>(col), static_cast<size_t>(n));
-}
-
-std::string pad(const std::string& s, size_t n)
-{
-    std::string r = s;
-    r.resize(n, ' ');
-    return r;
-}
 
 // The active button is drawn with the highlight attribute.
 bool highlighted(int row, int col)

@@ -1,4 +1,5 @@
 #include "common/printer.h"
+#include "tests/common/common_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,16 @@ class Printers : public ::testing::Test {
  protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq_printer_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(dir_.make("tq_printer"));
+        ASSERT_NO_FATAL_FAILURE(dir_.enter());
         for (const char* v : {"TQ_PRN", "TQ_LPT1", "TQ_LPT2", "TQ_COM1", "TQ_COM2"})
             unsetenv(v);
     }
     void TearDown() override
     {
         set_printer_status_provider(nullptr);
-        ASSERT_EQ(chdir(old_), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
-    std::string dir_;
-    char old_[PATH_MAX];
+    ScratchDir dir_;
 };
 
 TEST_F(Printers, ResolveDeviceNames)

@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "kit/memfile.h"
 #include "params/tq7db.h"
+#include "tests/common/common_fixture.h"
 #include "tests/common/tq7db_fixture.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,8 @@ class ShopParams : public ::testing::Test {
  protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq_shop_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        setenv("DBFPATH", dir_.c_str(), 1);
+        ASSERT_NO_FATAL_FAILURE(dir_.make("tq_shop"));
+        setenv("DBFPATH", dir_.path().c_str(), 1);
         kit::test::start_headless(25, 80, set_type_alignment);
         views_init();
     }
@@ -38,16 +37,14 @@ class ShopParams : public ::testing::Test {
         kit::test::stop();
         engine::set_error_callback(nullptr);
         unsetenv("DBFPATH");
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
-    void make(const std::string& records) { ASSERT_TRUE(make_tq7db(dir_, records)) << records; }
+    void make(const std::string& records) { ASSERT_TRUE(make_tq7db(dir_.path(), records)) << records; }
     static std::string row(kit::MemFile* mf, int r)
     {
         const char* p = kit::mf_row(mf, r);
         return p ? p : "<none>";
     }
-    std::string dir_;
+    ScratchDir dir_;
     kit::MemFile* a_ = nullptr;
     kit::MemFile* b_ = nullptr;
 };
