@@ -18,6 +18,7 @@
 #include "params/tq7db.h"
 #include "products/tq5db.h"
 #include "till/tq1db.h"
+#include "tests/common/scratch_dir.h"
 
 namespace dbtest {
 
@@ -57,14 +58,9 @@ inline void expect_window() { answer(kit::K_ENTER); }
 class Shop : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_dbtest_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
-        ::setenv("DBFPATH", dir_.c_str(), 1);
+        ASSERT_NO_FATAL_FAILURE(dir_.make("tq_dbtest"));
+        ASSERT_NO_FATAL_FAILURE(dir_.enter());
+        ::setenv("DBFPATH", dir_.path().c_str(), 1);
         ASSERT_EQ(register_tq1db(), 0);
         ASSERT_EQ(register_tq5db(), 0);
         ASSERT_EQ(register_tq7db(), 0);
@@ -79,11 +75,8 @@ protected:
         kit::test::clear_keys();
         kit::test::stop();
         ::unsetenv("DBFPATH");
-        ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
-    std::string dir_, old_cwd_;
+    ScratchDir dir_;
 };
 
 }  // namespace dbtest

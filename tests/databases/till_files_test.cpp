@@ -15,6 +15,7 @@
 #include "till/audit_log.h"
 #include "till/tosnro.h"
 #include "till/tq1db.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 
@@ -35,13 +36,8 @@ bool exists(const char* path) { return ::access(path, F_OK) == 0; }
 class TillFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_tillfiles_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(dir_.make("tq_tillfiles"));
+        ASSERT_NO_FATAL_FAILURE(dir_.enter());
         day_log_switch = sale_log_switch = line_log_switch = '1';
         voucher_file_switch = '1';
         tosnro_before_rename = nullptr;
@@ -49,12 +45,7 @@ protected:
         std::memset(&sale_header_buffer, 0, sizeof sale_header_buffer);
         std::memset(&sale_line_buffer, 0, sizeof sale_line_buffer);
     }
-    void TearDown() override {
-        ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::string dir_, old_cwd_;
+    ScratchDir dir_;
 };
 
 std::string golden(const char* name) { return slurp(std::string(GOLDEN_DIR) + "/" + name); }

@@ -15,6 +15,7 @@
 #include "products/tq5db.h"
 #include "till/tq1db.h"
 #include "tools/tqdb.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 
@@ -55,10 +56,8 @@ int lines_starting(const std::string& text, const std::string& prefix) {
 class Tqdb : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_tqdb_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ::setenv("DBFPATH", dir_.c_str(), 1);
+        ASSERT_NO_FATAL_FAILURE(dir_.make("tq_tqdb"));
+        ::setenv("DBFPATH", dir_.path().c_str(), 1);
         ASSERT_EQ(engine::register_dictionary(tq1db_dictionary), 0);
         ASSERT_EQ(engine::register_dictionary(tq5db_dictionary), 0);
         ASSERT_EQ(engine::register_dictionary(tq7db_dictionary), 0);
@@ -66,15 +65,13 @@ protected:
     void TearDown() override {
         engine::close();
         ::unsetenv("DBFPATH");
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     std::string file(const char* name, const std::string& text) {
-        std::string path = dir_ + "/" + name;
+        std::string path = dir_.path() + "/" + name;
         std::ofstream(path) << text;
         return path;
     }
-    std::string dir_;
+    ScratchDir dir_;
 };
 
 TEST_F(Tqdb, InitCreatesTheTillAndProductDatabases) {
