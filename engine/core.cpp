@@ -268,7 +268,7 @@ int load_current(Db& db, DbAddr dba) {
     db.cur = dba;
     db.cur_type = sqlite3_column_int(s, 0);
     auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
-    db.image.assign(p, p + sqlite3_column_bytes(s, 1));
+    set_image(db, p, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
     rc = SQLITE_OK;
   }
   sqlite3_reset(s);
@@ -281,12 +281,24 @@ void forget_sequences() {
   for (auto& d : eng().dbs) d->seq_dirty = false;
 }
 
+int fetch_image_slow(Db& db) {
+  if (db.image_row) {
+    auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(db.image_row, 1));
+    set_image(db, p, static_cast<size_t>(sqlite3_column_bytes(db.image_row, 1)));
+    return SQLITE_OK;
+  }
+  int rc = load_current(db, db.cur);
+  return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+}
+
 void after_rollback() {
   for (auto& d : eng().dbs) {
     if (d->cur == 0) continue;
     if (load_current(*d, d->cur) != SQLITE_OK) {
       d->cur = 0;
       d->cur_type = 0;
+      d->image_row = nullptr;
+      d->image_gone = false;
     }
   }
 }

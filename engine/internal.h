@@ -128,6 +128,11 @@ struct Db {
   int64_t seq = 0;
   bool seq_dirty = false;
   std::vector<uint8_t> image;  // the current record as stored
+  // During a set walk the image is column 1 of the walk's row (image_row)
+  // and `image` is copied only when a call needs it; after the walk's end
+  // it is read again from the file when needed (image_gone).
+  sqlite3_stmt* image_row = nullptr;
+  bool image_gone = false;
   std::unordered_map<int32_t, KeyCursor> keycur;
   std::vector<SetCursor> setcur;  // by set index (number - 20000); never resized while open
   sqlite3_stmt* st[STMT_COUNT] = {};
@@ -209,6 +214,17 @@ class Writer {
 // Loads record dba into the currency of db (current record and image).
 // SQLITE_DONE when there is no such record.
 int load_current(Db& db, DbAddr dba);
+
+inline void set_image(Db& db, const uint8_t* p, size_t n) {
+  db.image.assign(p, p + n);
+  db.image_row = nullptr;
+  db.image_gone = false;
+}
+// Makes db.image hold the current record's image; SQLITE_OK or an error.
+int fetch_image_slow(Db& db);
+inline int fetch_image(Db& db) {
+  return db.image_row || db.image_gone ? fetch_image_slow(db) : SQLITE_OK;
+}
 
 // Store helpers used inside a Writer.
 int insert_keys(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec);

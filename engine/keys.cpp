@@ -64,7 +64,7 @@ int16_t key_call(Op op, int32_t field, const void* value, int dbn) {
     db->cur = c.dba;
     db->cur_type = k->rec->def->type;
     auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(u, 2));
-    db->image.assign(p, p + sqlite3_column_bytes(u, 2));
+    set_image(*db, p, static_cast<size_t>(sqlite3_column_bytes(u, 2)));
     return result(DONE);
   }
   if (rc != SQLITE_DONE) return sqlite_fail(rc, "key");

@@ -136,7 +136,7 @@ int16_t rewrite(Db& db, const RecordInfo& r, const uint8_t* rec, const char* wha
     sqlite3_bind_blob(u, 2, rec, static_cast<int>(r.def->size), SQLITE_STATIC);
     int rc = sqlite3_step(u);
     if (rc != SQLITE_DONE) return single_failed(rc, what);
-    db.image.assign(rec, rec + r.def->size);
+    set_image(db, rec, r.def->size);
     return result(DONE);
   }
   Writer w;
@@ -176,7 +176,7 @@ int16_t rewrite(Db& db, const RecordInfo& r, const uint8_t* rec, const char* wha
   }
   int16_t st = w.commit();
   if (st != DONE) return st;
-  db.image.assign(rec, rec + r.def->size);
+  set_image(db, rec, r.def->size);
   return result(DONE);
 }
 
@@ -212,6 +212,8 @@ void forget_record(Db& db, DbAddr dba) {
   if (db.cur == dba) {
     db.cur = 0;
     db.cur_type = 0;
+    db.image_row = nullptr;
+    db.image_gone = false;
   }
   for (auto& sc : db.setcur) {
     if (sc.has_owner && sc.owner == dba) {
@@ -274,7 +276,7 @@ int16_t fillnew(int32_t rtype, const void* record, int dbn) {
     }
     db->cur = static_cast<DbAddr>(id);
     db->cur_type = rtype;
-    db->image.assign(rec, rec + r->def->size);
+    set_image(*db, rec, r->def->size);
     return result(DONE);
   }
   Writer w;
@@ -297,7 +299,7 @@ int16_t fillnew(int32_t rtype, const void* record, int dbn) {
   if (st != DONE) return st;
   db->cur = dba;
   db->cur_type = rtype;
-  db->image.assign(rec, rec + r->def->size);
+  set_image(*db, rec, r->def->size);
   return result(DONE);
 }
 
@@ -307,8 +309,19 @@ int16_t recread(void* record, int dbn) {
   if (!db) return st;
   const RecordInfo* r = current(*db, &st);
   if (!r) return st;
-  size_t n = db->image.size() < r->def->size ? db->image.size() : r->def->size;
-  std::memcpy(record, db->image.data(), n);
+  const void* p;
+  size_t n;
+  if (db->image_row) {  // straight from the walk's row
+    p = sqlite3_column_blob(db->image_row, 1);
+    n = static_cast<size_t>(sqlite3_column_bytes(db->image_row, 1));
+  } else {
+    int rc = fetch_image(*db);
+    if (rc != SQLITE_OK) return sqlite_fail(rc, "recread");
+    p = db->image.data();
+    n = db->image.size();
+  }
+  if (n > r->def->size) n = r->def->size;
+  std::memcpy(record, p, n);
   if (n < r->def->size) std::memset(static_cast<uint8_t*>(record) + n, 0, r->def->size - n);
   return result(DONE);
 }
@@ -319,6 +332,7 @@ int16_t recwrite(const void* record, int dbn) {
   if (!db) return st;
   const RecordInfo* r = current(*db, &st);
   if (!r) return st;
+  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "recwrite");
   db->image.resize(r->def->size);
   return rewrite(*db, *r, static_cast<const uint8_t*>(record), "recwrite");
 }
@@ -331,6 +345,7 @@ int16_t crread(int32_t field, void* value, int dbn) {
   if (!r) return st;
   const FieldDef* f = current_field(*db, *r, field, &st);
   if (!f) return st;
+  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "crread");
   db->image.resize(r->def->size);
   std::memcpy(value, db->image.data() + f->offset, f->width);
   return result(DONE);
@@ -344,6 +359,7 @@ int16_t crwrite(int32_t field, const void* value, int dbn) {
   if (!r) return st;
   const FieldDef* f = current_field(*db, *r, field, &st);
   if (!f) return st;
+  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "crwrite");
   db->image.resize(r->def->size);
   uint8_t stack[4096];
   std::vector<uint8_t> heap;
@@ -396,6 +412,7 @@ int16_t disdel(int dbn) {
   if (!db) return st;
   const RecordInfo* r = current(*db, &st);
   if (!r) return st;
+  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "disdel");
   db->image.resize(r->def->size);
   DbAddr dba = db->cur;
   Writer w;
@@ -430,6 +447,7 @@ int16_t delete_record(int dbn) {
   if (!db) return st;
   const RecordInfo* r = current(*db, &st);
   if (!r) return st;
+  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "delete");
   db->image.resize(r->def->size);
   DbAddr dba = db->cur;
   for (const SetInfo* s : r->owns) {
@@ -501,6 +519,8 @@ int16_t initfile(int16_t file, int dbn) {
     if (db->cur_type == t) {
       db->cur = 0;
       db->cur_type = 0;
+      db->image_row = nullptr;
+      db->image_gone = false;
     }
     const RecordInfo* r = db->dict->record(t);
     for (const SetInfo* s : r->owns) {

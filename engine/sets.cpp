@@ -80,10 +80,17 @@ void unlist(SetCursor& sc) {
     }
 }
 
+// Resets the walk's statement; a current record whose image is in its row
+// gets the image copied first.
+void reset_walk(SetCursor& sc) {
+  if (sc.db->image_row == sc.walk) fetch_image_slow(*sc.db);
+  sqlite3_reset(sc.walk);
+}
+
 // Stops the walk's statement; the caller sets a new position.
 void drop_walk(SetCursor& sc) {
   if (!sc.live && !sc.by_member) return;
-  if (sc.live) sqlite3_reset(sc.walk);
+  if (sc.live) reset_walk(sc);
   sc.live = sc.by_member = false;
   unlist(sc);
 }
@@ -94,7 +101,7 @@ void drop_walk(SetCursor& sc) {
 // left listed by the caller only when the look-up fails.
 int settle(SetCursor& sc) {
   if (sc.live) {
-    sqlite3_reset(sc.walk);
+    reset_walk(sc);
     sc.live = false;
   }
   if (!sc.by_member) return SQLITE_OK;
@@ -143,6 +150,10 @@ int settle(SetCursor& sc) {
 // The end of a walk (or its failure): after a member the position stays
 // that member's; without one it is as it was.
 [[gnu::noinline]] int16_t end_walk(SetCursor& sc, int rc) {
+  if (sc.db->image_row == sc.walk) {  // the row of the current record is gone
+    sc.db->image_row = nullptr;
+    sc.db->image_gone = true;
+  }
   sqlite3_reset(sc.walk);
   sc.live = false;
   if (!sc.by_member) unlist(sc);
@@ -168,8 +179,8 @@ inline int16_t walk(SetCall& c, bool first) {
   db.cur = m;
   const auto& members = c.set->def->members;
   db.cur_type = members.size() == 1 ? members[0] : sqlite3_column_int(s, 2);
-  auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
-  db.image.assign(p, p + sqlite3_column_bytes(s, 1));
+  db.image_row = s;
+  db.image_gone = false;
   return result(DONE);
 }
 
@@ -234,6 +245,7 @@ int16_t connect(int32_t set, int dbn) {
   uint8_t ord[MAX_KEY];
   size_t n = 0;
   if (c.set->def->order == SetOrder::Sorted) {
+    if (int rc = fetch_image(db); rc != SQLITE_OK) return sqlite_fail(rc, "connect");
     db.image.resize(db.dict->record(db.cur_type)->def->size);
     n = encode_sort_prefix(*c.set, db.image.data(), ord);
   }
