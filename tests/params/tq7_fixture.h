@@ -123,33 +123,33 @@ protected:
         engine::DbAddr dba;
         bool operator==(const seller&) const = default;
     };
-    static std::vector<seller> sellers()
+    // The records of database 0 in the order of key, with their addresses.
+    template <class Rec>
+    static std::vector<std::pair<Rec, engine::DbAddr>> records_by(int32_t key)
     {
-        std::vector<seller> out;
-        for (int16_t st = engine::keyfirst(tq7db::SELLER_CODE, 0); st == 0;
-             st = engine::keynext(tq7db::SELLER_CODE, 0)) {
-            myyja_r r{};
-            engine::recread(&r, 0);
-            engine::DbAddr a = 0;
-            engine::crget(&a, 0);
-            out.push_back({r.seller_code, r.seller_name, a});
-        }
-        return out;
-    }
-
-    // Methods in code order, with their addresses.
-    static std::vector<std::pair<payment_method_rec, engine::DbAddr>> methods()
-    {
-        std::vector<std::pair<payment_method_rec, engine::DbAddr>> out;
-        for (int16_t st = engine::keyfirst(tq7db::MTAPAKOODI, 0); st == 0;
-             st = engine::keynext(tq7db::MTAPAKOODI, 0)) {
-            payment_method_rec r{};
+        std::vector<std::pair<Rec, engine::DbAddr>> out;
+        for (int16_t st = engine::keyfirst(key, 0); st == 0; st = engine::keynext(key, 0)) {
+            Rec r{};
             engine::recread(&r, 0);
             engine::DbAddr a = 0;
             engine::crget(&a, 0);
             out.push_back({r, a});
         }
         return out;
+    }
+
+    static std::vector<seller> sellers()
+    {
+        std::vector<seller> out;
+        for (const auto& [r, a] : records_by<myyja_r>(tq7db::SELLER_CODE))
+            out.push_back({r.seller_code, r.seller_name, a});
+        return out;
+    }
+
+    // Methods in code order, with their addresses.
+    static std::vector<std::pair<payment_method_rec, engine::DbAddr>> methods()
+    {
+        return records_by<payment_method_rec>(tq7db::MTAPAKOODI);
     }
 
     static bool find_method(const char* code, payment_method_rec* out = nullptr, engine::DbAddr* dba = nullptr)
