@@ -28,6 +28,7 @@
 #include "till/cashday/cashday.h"
 #include "till/tq1db.h"
 #include "till/tq1db_access.h"
+#include "tests/common/scratch_dir.h"
 
 namespace cdtest {
 
@@ -100,14 +101,11 @@ struct Seen {
 class Shop : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_cashday_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_cwd_ = std::filesystem::current_path();
+        ASSERT_NO_FATAL_FAILURE(dir_.make("tq_cashday"));
         for (const char* f : {"tq8.dlb", "tq80.hlp", "tq80.cho"})
-            std::filesystem::copy_file(std::string(DATA_DIR) + "/" + f, dir_ + "/" + f);
-        std::filesystem::current_path(dir_);
-        ::setenv("DBFPATH", dir_.c_str(), 1);
+            std::filesystem::copy_file(std::string(DATA_DIR) + "/" + f, dir_.path() + "/" + f);
+        ASSERT_NO_FATAL_FAILURE(dir_.enter());
+        ::setenv("DBFPATH", dir_.path().c_str(), 1);
         ASSERT_EQ(register_tq1db(), 0);
         ASSERT_EQ(engine::create_database("tq1db", nullptr), 0);
         kit::test::start_headless(25, 80, set_type_alignment);
@@ -142,8 +140,6 @@ protected:
         sellers_mf = nullptr;
         kit::test::stop();
         ::unsetenv("DBFPATH");
-        std::filesystem::current_path(old_cwd_);
-        std::filesystem::remove_all(dir_);
     }
 
     // The next key wait gets `key` after the error window's, the message
@@ -186,8 +182,7 @@ protected:
         EXPECT_EQ(engine::fillnew(tq1db::MYY, &h, 0), 0);
     }
 
-    std::string dir_;
-    std::filesystem::path old_cwd_;
+    ScratchDir dir_;
     defaults_block defaults_{};
     char override_ = 0;
     cashday_host host_;
