@@ -543,6 +543,102 @@ TEST_F(Calls, InterleavedWalksFollowEachSetsOwnPosition) {
   (void)day;
 }
 
+TEST_F(Calls, AWalkKeepsItsPlaceThroughWritesAndAfterItsEnd) {
+  add_day(1);
+  ASSERT_EQ(engine::setor(DAY_LINE, 0), 0);
+  std::vector<DbAddr> lines;
+  for (const char* code : {"A", "B", "C", "D"}) {
+    lines.push_back(add_line(code, "1", code));
+    ASSERT_EQ(engine::connect(DAY_LINE, 0), 0);
+  }
+  // Each member is rewritten during the walk; B moves behind D and comes
+  // again, after the place it had when it was rewritten.
+  std::vector<std::string> seen;
+  for (int16_t s = engine::findfm(DAY_LINE, 0); s == 0 && seen.size() < 10; s = engine::findnm(DAY_LINE, 0)) {
+    line_rec l;
+    ASSERT_EQ(engine::recread(&l, 0), 0);
+    seen.push_back(l.name);
+    l.qty += 1;
+    if (seen.back() == "B") put(l.seller, "2");
+    ASSERT_EQ(engine::recwrite(&l, 0), 0);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C", "D", "B"}));
+  // After the end the last member stays current, its record readable.
+  EXPECT_EQ(current(), lines[1]);
+  line_rec l;
+  ASSERT_EQ(engine::recread(&l, 0), 0);
+  EXPECT_EQ(std::string(l.name), "B");
+  EXPECT_EQ(l.qty, 2);
+  EXPECT_EQ(engine::findnm(DAY_LINE, 0), engine::END_OF_SET);
+  // The walk ended at B's place then: moving B to the front afterwards
+  // does not move the walk's place with it.
+  char front[3] = "0";
+  ASSERT_EQ(engine::crwrite(LINE_SELLER, front, 0), 0);
+  EXPECT_EQ(engine::findnm(DAY_LINE, 0), engine::END_OF_SET);
+  ASSERT_EQ(engine::findfm(DAY_LINE, 0), 0);
+  EXPECT_EQ(current(), lines[1]);
+  // A walk stopped by a write in another set goes on where it was.
+  ASSERT_EQ(engine::findnm(DAY_LINE, 0), 0);
+  EXPECT_EQ(current(), lines[0]);
+  DbAddr head = add_head(1);
+  ASSERT_EQ(engine::setor(HEAD_LINE, 0), 0);
+  set_current(lines[3]);
+  ASSERT_EQ(engine::connect(HEAD_LINE, 0), 0);
+  ASSERT_EQ(engine::findnm(DAY_LINE, 0), 0);
+  EXPECT_EQ(current(), lines[2]);
+  EXPECT_EQ(text(LINE_NAME), "C");
+  (void)head;
+}
+
+TEST_F(Calls, SetOrderSurvivesTransactionsAndReopening) {
+  DbAddr day = add_day(1);
+  ASSERT_EQ(engine::setor(DAY_HEAD, 0), 0);
+  std::vector<DbAddr> heads;
+  ASSERT_EQ(engine::tx_begin("a"), 0);
+  for (int n : {1, 2}) {
+    heads.push_back(add_head(n));
+    ASSERT_EQ(engine::connect(DAY_HEAD, 0), 0);
+  }
+  EXPECT_EQ(check_all(), "");  // also while the transaction is open
+  bool committed = false;
+  ASSERT_EQ(engine::tx_end(&committed), 0);
+  ASSERT_TRUE(committed);
+  // Undone: by abort, by a second connect (which fails the transaction), by close.
+  ASSERT_EQ(engine::tx_begin("b"), 0);
+  add_head(3);
+  ASSERT_EQ(engine::connect(DAY_HEAD, 0), 0);
+  ASSERT_EQ(engine::tx_abort(), 0);
+  ASSERT_EQ(engine::tx_begin("c"), 0);
+  add_head(3);
+  ASSERT_EQ(engine::connect(DAY_HEAD, 0), 0);
+  EXPECT_EQ(engine::connect(DAY_HEAD, 0), engine::E_ALREADY_OWNED);
+  ASSERT_EQ(engine::tx_end(&committed), 0);
+  EXPECT_FALSE(committed);
+  ASSERT_EQ(engine::tx_begin("d"), 0);
+  add_head(3);
+  ASSERT_EQ(engine::connect(DAY_HEAD, 0), 0);
+  ASSERT_EQ(engine::close(), 0);
+  ASSERT_EQ(engine::open("testdb", "x"), 0);
+  EXPECT_EQ(count(HEAD), 2);
+  // A member connected after reopening goes last, inside and outside a transaction.
+  set_current(day);
+  ASSERT_EQ(engine::setor(DAY_HEAD, 0), 0);
+  heads.push_back(add_head(4));
+  ASSERT_EQ(engine::connect(DAY_HEAD, 0), 0);
+  ASSERT_EQ(engine::tx_begin("e"), 0);
+  heads.push_back(add_head(5));
+  ASSERT_EQ(engine::connect(DAY_HEAD, 0), 0);
+  ASSERT_EQ(engine::tx_end(&committed), 0);
+  EXPECT_EQ(set_walk(DAY_HEAD), heads);
+  ASSERT_EQ(engine::close(), 0);
+  ASSERT_EQ(engine::open("testdb", "x"), 0);
+  set_current(day);
+  ASSERT_EQ(engine::setor(DAY_HEAD, 0), 0);
+  heads.push_back(add_head(6));
+  ASSERT_EQ(engine::connect(DAY_HEAD, 0), 0);
+  EXPECT_EQ(set_walk(DAY_HEAD), heads);
+}
+
 TEST_F(Calls, SystemSetsNeedNoOwnerAndSetmrThenDisconMovesADay) {
   DbAddr d1 = add_day(1);
   ASSERT_EQ(engine::connect(SYS_CLOSED, 0), 0);
