@@ -358,6 +358,28 @@ TEST_F(Posting, NoOptionStringWritesOnlyTheVoucherFile)
     EXPECT_EQ(file("pvm_rec.log"), "");
 }
 
+TEST_F(Posting, EmptyFormAcceptedStoresAHeaderWithoutLinesAndEscStoresNothing)
+{
+    start_kit();
+    key('M');
+    key(kit::K_ESC);
+    at_wait([] { EXPECT_EQ(sale_form.voucher, 1) << "Esc keeps the proposal"; });
+    key('M');
+    key(kit::K_F10);
+    key('Q');
+    key('e');
+    EXPECT_EQ(run_till(), 0);
+    reopen();
+    std::vector<myy> h = headers();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(+h[0].myynti_nro, 1);
+    EXPECT_EQ(+h[0].total, 0);
+    EXPECT_EQ(h[0].slot[0].method_code[0], '\0');
+    EXPECT_TRUE(members(tq1db::MYY_TUO, address_of_voucher(1)).empty());
+    EXPECT_EQ(+the_day().last_voucher, 1);
+    EXPECT_FALSE(file("LPT1.prn").empty()) << "printed too";
+}
+
 // "Ei" at the status question inside "tall_myynti": the transaction is
 // rolled back, the cashier is told, nothing is printed and the proposal
 // stays.
