@@ -315,7 +315,14 @@ Outcome leave(Form* f, Target dest, int action, int* result) {
             char empty[1] = {0};
             if (f->val(empty, nullptr, f) == 0) {
                 f->next_action = AC_CONTINUE;
-                if (item) enter(f, Target{f->cur, -1, -1}, Level::Item);
+                // The refusing validator may send the cursor to the fault.
+                if (f->pending.set) {
+                    Target t = pending_target(f);
+                    if (t.item >= 0 && !item_enterable(item_at(f, t.item))) t.item = next_item(f, t.item, +1);
+                    enter(f, t, Level::Item);
+                } else if (item) {
+                    enter(f, Target{f->cur, -1, -1}, Level::Item);
+                }
                 return Outcome::Stay;
             }
         }

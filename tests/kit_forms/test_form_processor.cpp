@@ -331,6 +331,29 @@ TEST_F(FormTest, ValidatorsKeepTheCursor) {
               "VAL_c0 EF_c0 ES_r:324 EF_r VAL_f EF_f");
 }
 
+// A form validator that refuses F10 may send the cursor to the field at fault.
+int VAL_form_to_b_once_calls = 0;
+int VAL_form_to_b_once(char*, kit::Field*, kit::Form* f) {
+    trace.push_back("VAL_f");
+    if (VAL_form_to_b_once_calls++ > 0) return 1;
+    kit::form_goto(f, "b");
+    return 0;
+}
+
+TEST_F(FormTest, RefusingFormValidatorMayMoveTheCursor) {
+    Built x;
+    build(x);
+    VAL_form_to_b_once_calls = 0;
+    kit::form_set_validator(x.f, VAL_form_to_b_once);
+    std::string where;
+    kit::test::key(kit::K_F10);
+    kit::test::at_wait([&] { where = kit::item_name(kit::form_current_item(kit::form_current())); });
+    kit::test::key(kit::K_F10);
+    EXPECT_EQ(kit::form_run(x.f), kit::AC_EXIT);
+    EXPECT_EQ(where, "b");
+    EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a VAL_f BF_b EF_b VAL_f EF_f");
+}
+
 int skip_b(kit::Form* f) {
     trace.push_back("EF_a");
     kit::item_set_option(kit::form_item(f, "b"), kit::OPT_SKIP, true);
