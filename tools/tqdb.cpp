@@ -3,19 +3,55 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/admin.h"
 #include "engine/db.h"
-#include "tools/cp437_utf8.h"
+#include "kit/charset.h"
 
 namespace {
+
+// A text of the dump: every byte as its CP437 glyph, the control bytes
+// 0x01-0x1F and 0x7F too, so that a text stays on its line and every byte
+// but NUL (which ends a text) comes back on import.
+std::string glyphs(std::string_view cp437) {
+  std::string out;
+  char b[4];
+  for (char ch : cp437) out.append(b, kit::utf8_encode(kit::cp437_to_unicode(static_cast<unsigned char>(ch)), b));
+  return out;
+}
+
+// A text of an import line in CP437: the glyphs give their bytes; a control
+// character itself or one without a CP437 form is refused, *why names it.
+bool from_glyphs(std::string_view utf8, std::string* out, std::string* why) {
+  out->clear();
+  while (!utf8.empty()) {
+    char32_t c;
+    size_t n = kit::utf8_decode(utf8, &c);
+    if (n == 0) {
+      *why = "not UTF-8";
+      return false;
+    }
+    int b = c < 0x20 || c == 0x7F ? -1 : kit::unicode_to_cp437(c);
+    if (b < 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+      *why = std::string(name) + " has no CP437 form";
+      return false;
+    }
+    out->push_back(static_cast<char>(b));
+    utf8.remove_prefix(n);
+  }
+  return true;
+}
 
 const char HELP[] =
     "tqdb - the database utility of the engine\n"
@@ -55,7 +91,7 @@ int usage(Out& o) {
 int open_one(Out& o, const char* name) {
   if (engine::open(name, "x") != 0) {
     std::fprintf(o.err, "tqdb: %s: %d %s\n", name, engine::status_word,
-                 tqdb_cp437::to_utf8(engine::last_message()).c_str());
+                 kit::to_utf8(engine::last_message()).c_str());
     return 1;
   }
   return 0;
@@ -83,7 +119,7 @@ const engine::SetDef* set_of(const engine::Dictionary& d, int32_t number) {
 }
 
 std::string quote(std::string_view cp437) {
-  std::string u = tqdb_cp437::to_utf8(cp437), q = "\"";
+  std::string u = glyphs(cp437), q = "\"";
   for (char c : u) {
     if (c == '"' || c == '\\') q += '\\';
     q += c;
@@ -124,7 +160,7 @@ int cmd_init(Out& o, int argc, char** argv) {
   int rc = 0;
   for (; i < argc; ++i) {
     if (engine::create_database(argv[i], dict ? dict : argv[i]) != 0) {
-      std::fprintf(o.err, "tqdb: %s: %s\n", argv[i], tqdb_cp437::to_utf8(engine::last_message()).c_str());
+      std::fprintf(o.err, "tqdb: %s: %s\n", argv[i], kit::to_utf8(engine::last_message()).c_str());
       rc = 1;
     }
   }
@@ -166,7 +202,7 @@ int cmd_dump(Out& o, int argc, char** argv) {
     std::fprintf(o.out, "%s\n", line.c_str());
   }
   int rc = s == engine::NOT_FOUND ? 0 : 1;
-  if (rc) std::fprintf(o.err, "tqdb: %s\n", tqdb_cp437::to_utf8(engine::last_message()).c_str());
+  if (rc) std::fprintf(o.err, "tqdb: %s\n", kit::to_utf8(engine::last_message()).c_str());
   engine::close();
   return rc;
 }
@@ -286,7 +322,7 @@ class Importer {
 
  private:
   bool bad(int no, const std::string& what) {
-    std::fprintf(o_.err, "tqdb: line %d: %s\n", no, tqdb_cp437::to_utf8(what).c_str());
+    std::fprintf(o_.err, "tqdb: line %d: %s\n", no, kit::to_utf8(what).c_str());
     return false;
   }
 
@@ -295,8 +331,7 @@ class Importer {
     if (f.type == engine::FieldType::Text || f.type == engine::FieldType::Char) {
       if (!quoted) return bad(no, std::string("the text of ") + f.name + " must be in double quotes");
       std::string cp, why;
-      if (!tqdb_cp437::from_utf8(value, &cp, &why)) return bad(no, std::string(f.name) + ": " + why + " has no CP437 form");
-      if (cp.find('\0') != std::string::npos) return bad(no, std::string(f.name) + ": NUL in a text");
+      if (!from_glyphs(value, &cp, &why)) return bad(no, std::string(f.name) + ": " + why);
       if (cp.size() > f.width)
         return bad(no, std::string(f.name) + ": text of " + std::to_string(cp.size()) + " characters, room for " +
                            std::to_string(f.width));
@@ -343,7 +378,7 @@ int cmd_import(Out& o, int argc, char** argv) {
   if (ok) {
     bool committed = false;
     ok = engine::tx_end(&committed) == 0 && committed;
-    if (!ok) std::fprintf(o.err, "tqdb: %s\n", tqdb_cp437::to_utf8(engine::last_message()).c_str());
+    if (!ok) std::fprintf(o.err, "tqdb: %s\n", kit::to_utf8(engine::last_message()).c_str());
   } else if (engine::tx_active()) {
     engine::tx_abort();
     std::fprintf(o.err, "tqdb: nothing stored\n");
@@ -362,7 +397,7 @@ int cmd_check(Out& o, int argc, char** argv) {
     }
     std::string report;
     if (engine::check_database(0, &report) != 0) {
-      std::fputs(tqdb_cp437::to_utf8(report.empty() ? engine::last_message() : report).c_str(), o.err);
+      std::fputs(kit::to_utf8(report.empty() ? engine::last_message() : report).c_str(), o.err);
       std::fprintf(o.err, "tqdb: %s: check failed\n", argv[i]);
       rc = 1;
     } else {

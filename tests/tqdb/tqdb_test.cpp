@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -129,6 +130,7 @@ TEST_F(Tqdb, BadLinesAreRefusedWithTheirNumberAndNothingStored) {
       {"day day=5 @connect=sys_open:d", "owned by the system"},
       {"day dba=d day=6", "label d given twice"},
       {"day day", "expected name=value"},
+      {"day who=\"a\tb\"", "U+0009 has no CP437 form"},  // a control character as itself
   };
   cases[14] = {"head number=9 @connect=DAY_HEAD:h", "cannot own DAY_HEAD"};
   for (const Case& c : cases) {
@@ -159,6 +161,38 @@ TEST_F(Tqdb, CheckFindsDisagreements) {
   EXPECT_NE(r.err.find("key entries"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("of another type"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("record is missing"), std::string::npos) << r.err;
+  // One line per fault.
+  size_t lines = 0;
+  for (size_t at = 0; (at = r.err.find("\ntestdb: ", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_GE(lines, 2u) << r.err;
+}
+
+TEST_F(Tqdb, EveryByteButNulSurvivesDumpAndImport) {
+  ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+  ASSERT_EQ(engine::open("testdb", "x"), 0);
+  std::vector<std::string> names;
+  for (int b = 1; b < 256; b += 30) {
+    line_rec l{};
+    for (int i = 0; i < 30 && b + i < 256; ++i) l.name[i] = static_cast<char>(b + i);
+    names.emplace_back(l.name);
+    ASSERT_EQ(engine::fillnew(LINE, &l, 0), 0);
+  }
+  engine::close();
+  Result dump = tqdb({"dump", "testdb"});
+  ASSERT_EQ(dump.rc, 0) << dump.err;
+  EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), '\n'), static_cast<long>(names.size()));
+  EXPECT_EQ(dump.out.find('\t'), std::string::npos);
+  EXPECT_EQ(dump.out.find('\r'), std::string::npos);
+  ASSERT_EQ(tqdb({"init", "--dict", "testdb", "copy"}).rc, 0);
+  Result imp = tqdb({"import", "copy", write("d.txt", dump.out)});
+  ASSERT_EQ(imp.rc, 0) << imp.err;
+  ASSERT_EQ(engine::open("copy", "x"), 0);
+  for (const std::string& n : names) {
+    char key[31] = {};
+    n.copy(key, sizeof key);
+    EXPECT_EQ(engine::keyfind(LINE_NAME, key, 0), 0) << static_cast<int>(static_cast<unsigned char>(n[0]));
+  }
+  engine::close();
 }
 
 TEST_F(Tqdb, OpenDatabaseIsNotTouched) {
