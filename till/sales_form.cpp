@@ -186,9 +186,16 @@ int EF_tq10_fm(kit::Form*)
 // after the total changed under payments already typed.
 int VAL_tq10_fm(char*, kit::Field*, kit::Form* form)
 {
-    if (!check_payment_rows(form) || !check_payments_complete(form))
+    // A refusal sends the cursor to what the cashier has to fix.
+    if (!check_payment_rows(form) || !check_payments_complete(form)) {
+        kit::form_goto(form, "maksutavat_sr");
         return 0;
-    return check_received(form);
+    }
+    if (!check_received(form)) {
+        kit::form_goto(form, "saatu_mk");
+        return 0;
+    }
+    return 1;
 }
 
 int bc00_sale(kit::Menu*)

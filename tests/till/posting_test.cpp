@@ -624,6 +624,9 @@ TEST_F(Posting, TypedTotalChangedAfterThePaymentsIsNotAcceptedShort)
     type("100");
     key(kit::K_F10);
     answer(kit::K_ENTER);
+    // The refusal puts the cursor on the payment rows.
+    kit::test::at_wait(
+        [] { EXPECT_STREQ(kit::item_name(kit::form_current_item(kit::form_current())), "maksutavat_sr"); });
     key(kit::K_ESC);
     key('Q');
     key('e');
