@@ -180,6 +180,7 @@ int EF_tuotekoodi(kit::Form* form)
             kit::region_cell_set_option(region, r, COL_NAME, kit::OPT_SKIP, false);
             kit::region_cell_set_option(region, r, COL_QUANTITY, kit::OPT_SKIP, false);
             kit::region_cell_set_option(region, r, COL_PRICE, kit::OPT_SKIP, sale_form.typed_total != 0);
+            show_row_zeros(region, r, true);
         } else {
             struct tuote_rec p;
             int32_t dba = 0;
@@ -190,6 +191,7 @@ int EF_tuotekoodi(kit::Form* form)
                 kit::region_cell_set_option(region, r, COL_NAME, kit::OPT_SKIP, true);
                 kit::region_cell_set_option(region, r, COL_QUANTITY, kit::OPT_SKIP, false);
                 kit::region_cell_set_option(region, r, COL_PRICE, kit::OPT_SKIP, sale_form.typed_total != 0);
+                show_row_zeros(region, r, true);
             }
         }
         kit::item_redisplay(region);

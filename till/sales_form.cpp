@@ -106,7 +106,16 @@ void clear_sale_row(int row)
     kit::region_cell_set_option(sales_rows, row, COL_NAME, kit::OPT_SKIP, false);
     kit::region_cell_set_option(sales_rows, row, COL_QUANTITY, kit::OPT_SKIP, true);
     kit::region_cell_set_option(sales_rows, row, COL_PRICE, kit::OPT_SKIP, true);
+    show_row_zeros(sales_rows, row, false);
     kit::item_redisplay(sales_rows);
+}
+
+void show_row_zeros(kit::Field* region, int row, bool show)
+{
+    // An empty row looks empty; a filled row shows its zeros (a typed total
+    // shows every unit price as 0).
+    for (int col : {COL_QUANTITY, COL_PRICE, COL_LINE_TOTAL})
+        kit::region_cell_set_option(region, row, col, kit::OPT_BLANKZERO, !show);
 }
 
 int clear_sale_rows(int first_row, int count)

@@ -104,6 +104,8 @@ int clear_sale_rows(int first_row, int count);
 // open, quantity and unit price skipped); the shown rounding difference is
 // reset.
 void clear_sale_row(int row);
+// Shows or blanks the zeros of a row's quantity, price and line total.
+void show_row_zeros(kit::Field* region, int row, bool show);
 int set_default_payments(payment_row* first, kit::Field* region);
 
 // The voucher proposal: the largest of voucher, the open day's first voucher,
