@@ -49,8 +49,6 @@ const char* const STMT_SQL[STMT_COUNT] = {
     "INSERT INTO %1$s.nw_key (kfield, kval, dba) VALUES (?1, ?2, ?3)",
     // KEY_DELETE
     "DELETE FROM %1$s.nw_key WHERE kfield = ?1 AND kval = ?2 AND dba = ?3",
-    // KEY_DELETE_FIELD
-    "DELETE FROM %1$s.nw_key WHERE kfield = ?1",
     // REC_GET
     "SELECT rtype, data FROM %1$s.nw_rec WHERE dba = ?1",
     // REC_INSERT
@@ -63,12 +61,6 @@ const char* const STMT_SQL[STMT_COUNT] = {
     "SELECT dba, rtype, data FROM %1$s.nw_rec WHERE dba > ?1 ORDER BY dba LIMIT 1",
     // REC_SCAN_TYPE
     "SELECT dba, rtype, data FROM %1$s.nw_rec WHERE dba > ?1 AND rtype = ?2 ORDER BY dba LIMIT 1",
-    // SET_FIRST
-    "SELECT s.ord, s.member, r.rtype, r.data FROM %1$s.nw_set s CROSS JOIN %1$s.nw_rec r "
-    "ON r.dba = s.member WHERE s.setno = ?1 AND s.owner = ?2 ORDER BY s.ord LIMIT 1",
-    // SET_NEXT
-    "SELECT s.ord, s.member, r.rtype, r.data FROM %1$s.nw_set s CROSS JOIN %1$s.nw_rec r "
-    "ON r.dba = s.member WHERE s.setno = ?1 AND s.owner = ?2 AND s.ord > ?3 ORDER BY s.ord LIMIT 1",
     // SET_OF_MEMBER
     "SELECT owner, ord FROM %1$s.nw_set WHERE member = ?1 AND setno = ?2",
     // SET_INSERT

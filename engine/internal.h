@@ -83,9 +83,9 @@ size_t encode_sort_prefix(const SetInfo& s, const uint8_t* rec, uint8_t* out);
 
 enum Stmt {
   KEY_GE, KEY_AFTER, KEY_BEFORE, KEY_LT, KEY_FIRST, KEY_LAST,
-  KEY_TAKEN, KEY_INSERT, KEY_DELETE, KEY_DELETE_FIELD,
+  KEY_TAKEN, KEY_INSERT, KEY_DELETE,
   REC_GET, REC_INSERT, REC_UPDATE, REC_DELETE, REC_SCAN, REC_SCAN_TYPE,
-  SET_FIRST, SET_NEXT, SET_OF_MEMBER, SET_INSERT, SET_DELETE_MEMBER,
+  SET_OF_MEMBER, SET_INSERT, SET_DELETE_MEMBER,
   SET_MEMBERSHIPS, SET_ANY_MEMBER, SET_DELETE_OWNER, SET_UPDATE_ORD, SEQ_STORE,
   STMT_COUNT
 };
@@ -186,7 +186,7 @@ int run_tx(TxStmt s);
 
 // A write of one SQL statement needs no savepoint: SQLite undoes a failed
 // statement by itself (or the whole transaction on an I/O error). Reports
-// a failure as the Writer does; 0 on success.
+// such a failure as the Writer does and returns its status.
 int16_t single_failed(int rc, const char* what);
 // Stores the counted set sequences of the open databases (before a commit).
 int store_sequences();
