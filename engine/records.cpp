@@ -9,11 +9,12 @@
 namespace engine {
 namespace detail {
 
-int insert_keys(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec) {
+// Runs one key statement (insert or delete) for every key of the record.
+static int each_key(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec, Stmt which) {
   uint8_t buf[MAX_KEY];
   for (const KeyInfo* k : r.keys) {
     size_t n = encode_key_from_record(*k, rec, buf);
-    Use u(stmt(db, KEY_INSERT));
+    Use u(stmt(db, which));
     if (!u) return sqlite3_errcode(eng().conn);
     sqlite3_bind_int(u, 1, k->number);
     sqlite3_bind_blob(u, 2, buf, static_cast<int>(n), SQLITE_STATIC);
@@ -24,19 +25,12 @@ int insert_keys(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec) {
   return SQLITE_OK;
 }
 
+int insert_keys(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec) {
+  return each_key(db, r, dba, rec, KEY_INSERT);
+}
+
 int delete_keys(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec) {
-  uint8_t buf[MAX_KEY];
-  for (const KeyInfo* k : r.keys) {
-    size_t n = encode_key_from_record(*k, rec, buf);
-    Use u(stmt(db, KEY_DELETE));
-    if (!u) return sqlite3_errcode(eng().conn);
-    sqlite3_bind_int(u, 1, k->number);
-    sqlite3_bind_blob(u, 2, buf, static_cast<int>(n), SQLITE_STATIC);
-    sqlite3_bind_int64(u, 3, dba);
-    int rc = sqlite3_step(u);
-    if (rc != SQLITE_DONE) return rc;
-  }
-  return SQLITE_OK;
+  return each_key(db, r, dba, rec, KEY_DELETE);
 }
 
 int unique_conflict(Db& db, const RecordInfo& r, DbAddr self, const uint8_t* rec) {
