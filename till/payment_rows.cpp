@@ -100,6 +100,8 @@ int EF_myynti_sr(kit::Form* form)
             kit::item_redisplay(r);
         redisplay(form, "saatu_mk");
     }
+    // The change shown may be that of the total before the rows changed.
+    compute_change(form);
     return 1;
 }
 

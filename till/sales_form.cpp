@@ -204,6 +204,8 @@ int VAL_tq10_fm(char*, kit::Field*, kit::Form* form)
         kit::form_goto(form, "saatu_mk");
         return 0;
     }
+    // The change is posted as it follows from what is accepted.
+    compute_change(form);
     return 1;
 }
 

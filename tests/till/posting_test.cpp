@@ -637,6 +637,44 @@ TEST_F(Posting, TypedTotalChangedAfterThePaymentsIsNotAcceptedShort)
     EXPECT_TRUE(headers().empty());
 }
 
+// Change worked out for an earlier total must not be stored with a later
+// one: back to the rows after received was typed, a row added, F10.
+TEST_F(Posting, ChangeOfAnEarlierTotalIsNotStored)
+{
+    start_kit();
+    key('M');
+    key(kit::K_ENTER);
+    type("1001");
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);  // leaves the rows: 18,90 cash
+    for (int i = 0; i < 5; ++i)
+        key(kit::K_ENTER);
+    type("50");
+    key(kit::K_ENTER);
+    at_wait([] {
+        EXPECT_EQ(sale_form.change, 3110);
+        EXPECT_EQ(cell_name(), "myyja_koodi");
+    });
+    key(kit::K_ENTER);  // the seller's Enter goes to the sale rows
+    at_wait([] { EXPECT_EQ(cell_name(), "tuotekoodi"); });
+    key(kit::K_DOWN);
+    type("2001");
+    key(kit::K_ENTER);
+    key(kit::K_F10);    // a plain cash sale of 28,90
+    key('Q');
+    key('e');
+    EXPECT_EQ(run_till(), 0);
+    reopen();
+    std::vector<myy> h = headers();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(+h[0].total, 2890);
+    EXPECT_EQ(+h[0].received, 2890);
+    EXPECT_EQ(+h[0].slot[0].amount, 2890);
+    EXPECT_EQ(+h[0].change_given, 0) << "the change of the 18,90 sale";
+}
+
 // ---- limits and reminders
 
 TEST_F(Posting, PaymentLimitsTable)
