@@ -431,6 +431,75 @@ TEST_F(Posting, NoAtTheStatusQuestionStoresNothing)
     EXPECT_EQ(lines_in(file("myy_rec.log")), 1);
 }
 
+// After a posting that was rolled back the next sale takes the same number
+// and is stored whole: lines joined to it and to the day, stock lowered
+// once, the day's last voucher and the file in step with it.
+TEST_F(Posting, SaleAfterARolledBackPostingTakesTheSameNumber)
+{
+    start_kit();
+    key('M');
+    key(kit::K_ENTER);
+    type("2001");
+    key(kit::K_ENTER);
+    type("2");
+    key(kit::K_ENTER);
+    at_wait([] {
+        myy other{};
+        other.myynti_nro = 1;
+        other.myynti_tapahtuma = 4;
+        ASSERT_EQ(engine::fillnew(tq1db::MYY, &other, 0), 0);
+    });
+    key(kit::K_F10);
+    answer('e');
+    answer(kit::K_ENTER);
+    at_wait([] {
+        int32_t one = 1;
+        ASSERT_EQ(engine::keyfind(tq1db::MYYNTI_NRO, &one, 0), 0);
+        ASSERT_EQ(engine::delete_record(0), 0);
+    });
+    key('M');
+    at_wait([] { EXPECT_EQ(sale_form.voucher, 1); });
+    key(kit::K_ENTER);
+    type("1001");
+    key(kit::K_ENTER);
+    type("3");
+    key(kit::K_ENTER);
+    key(kit::K_ENTER);
+    type("9001");
+    key(kit::K_ENTER);
+    key(kit::K_F10);
+    at_wait([] { EXPECT_EQ(sale_form.voucher, 2); });
+    key('Q');
+    key('e');
+    EXPECT_EQ(run_till("111"), 0);
+
+    reopen();
+    std::vector<myy> h = headers();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(+h[0].myynti_nro, 1);
+    EXPECT_EQ(+h[0].total, 3 * 1890 + 280);
+    std::vector<tuo> l = members(tq1db::MYY_TUO, address_of_voucher(1));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_STREQ(l[0].product_code, "1001");
+    EXPECT_STREQ(l[1].product_code, "9001");
+    EXPECT_EQ(members(tq1db::PVM_TUO, day_address()).size(), 2u);
+    {
+        engine::DbAddr dba = day_address();
+        ASSERT_EQ(engine::crset(&dba, 0), 0);
+        ASSERT_EQ(engine::setor(tq1db::PVM_MYY, 0), 0);
+        int n = 0;
+        for (int16_t st = engine::findfm(tq1db::PVM_MYY, 0); st == 0; st = engine::findnm(tq1db::PVM_MYY, 0))
+            ++n;
+        EXPECT_EQ(n, 1);
+    }
+    EXPECT_EQ(stock("1001"), 45);
+    EXPECT_EQ(stock("2001"), 10) << "the rolled-back sale took nothing";
+    EXPECT_EQ(stock("9001"), 99);
+    EXPECT_EQ(+the_day().last_voucher, 1);
+    EXPECT_EQ(file("tosnro.log"), "1\n");
+    EXPECT_FALSE(file("LPT1.prn").empty()) << "the stored sale was printed";
+}
+
 // "Kyllä" at the question ends the till; the open transaction goes with it.
 TEST_F(Posting, YesAtTheStatusQuestionEndsWithTheSaleRolledBack)
 {
