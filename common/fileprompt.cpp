@@ -3,6 +3,7 @@
 #include "common/panels.h"
 #include "common/printer.h"
 #include "common/strings.h"
+#include "kit/charset.h"
 #include "kit/form.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -166,13 +168,15 @@ int EF_kysy_tdsto(kit::Form* form)
     if (is_printer_name(name)) {
         check_printer(name);
     } else {
+        // The name is CP437 text; the file system's names are UTF-8.
+        std::string path = kit::to_utf8(name);
         struct stat st;
-        if (stat(name, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             char text[96];
             std::snprintf(text, sizeof text, "'%s' on hakemisto, anna tiedoston nimi", name);
             message_wait(text);
             set_mode("");
-        } else if (FILE* f = std::fopen(name, "r")) {
+        } else if (FILE* f = std::fopen(path.c_str(), "r")) {
             std::fclose(f);
             ask_existing_file();
         } else {

@@ -6,6 +6,7 @@
 
 #include "common/printer.h"
 #include "common/strings.h"
+#include "kit/charset.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -294,7 +295,11 @@ bool open_list_output()
         s.screen_ready = s.out != nullptr;
     } else {
         s.screen_ready = false;
-        s.out = open_output(siv_prms.file_name, siv_prms.open_code == 1 ? "a" : "w", true);
+        // The name is CP437 text (typed or from a settings file); the file
+        // system's names are UTF-8. Device names are plain ASCII.
+        std::string name = kit::to_utf8(
+            std::string_view(siv_prms.file_name, strnlen(siv_prms.file_name, sizeof siv_prms.file_name)));
+        s.out = open_output(name.c_str(), siv_prms.open_code == 1 ? "a" : "w", true);
     }
     return s.out != nullptr;
 }

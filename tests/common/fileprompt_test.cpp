@@ -139,6 +139,29 @@ TEST_F(Prompt, DirectoryIsRefused)
     EXPECT_EQ(note, "'hak' on hakemisto, anna tiedoston nimi");
 }
 
+TEST_F(Prompt, NameWithFinnishLettersIsTheFileOfThatName)
+{
+    // The typed name is CP437 inside; on disk names are UTF-8 ("Työpöytä").
+    ASSERT_EQ(mkdir("Ty\xc3\xb6p\xc3\xb6yt\xc3\xa4", 0755), 0);
+    std::ofstream("Ty\xc3\xb6p\xc3\xb6yt\xc3\xa4/m\xc3\xa4\xc3\xa4r\xc3\xa4.txt") << "x\n";
+    bool menu_seen = false;
+    key(kit::K_ENTER);
+    kit::test::at_wait([&] { menu_seen = kit::test::find("Tiedosto on jo olemassa, tahdotko:"); });
+    kit::test::keys({kit::K_DOWN, kit::K_ENTER});
+    EXPECT_NE(run("Työpöytä/määrä.txt"), kit::AC_QUIT);
+    EXPECT_TRUE(menu_seen);
+    EXPECT_STREQ(mode_, "a");
+
+    std::string note;
+    kit::test::clear_keys();
+    key(kit::K_ENTER);
+    kit::test::at_wait([&] { note = kit::error_text(); });
+    key(kit::K_ENTER);
+    key(kit::K_ESC);
+    EXPECT_EQ(run("Työpöytä"), kit::AC_QUIT);
+    EXPECT_EQ(note, "'Työpöytä' on hakemisto, anna tiedoston nimi");
+}
+
 TEST_F(Prompt, ReadyPrinterIsTestedByItsOwnName)
 {
     for (const char* p : {"PRN", "LPT1", "lpt2", "COM1"}) {

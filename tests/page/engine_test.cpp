@@ -385,6 +385,18 @@ TEST_F(Engine, WriteErrorsAreReported)
     EXPECT_STREQ(siv_prms.error_text, "Tiedostoon kirjoitus ei ok");
 }
 
+TEST_F(Engine, FileNameWithFinnishLettersIsWrittenAsTyped)
+{
+    // The name is CP437 inside; the file on disk gets its UTF-8 name.
+    ASSERT_EQ(mkdir("Ty\xc3\xb6p\xc3\xb6yt\xc3\xa4", 0755), 0);
+    plain_layout(20, 3, "Työpöytä/myynti_ä.txt");
+    ASSERT_EQ(call(SIV_INIT), SIV_OK) << siv_prms.error_text;
+    call(SIV_PRINT, "rivi");
+    call(SIV_CLOSE);
+    EXPECT_TRUE(exists("Ty\xc3\xb6p\xc3\xb6yt\xc3\xa4/myynti_\xc3\xa4.txt"));
+    EXPECT_FALSE(exists("Työpöytä/myynti_ä.txt"));
+}
+
 TEST_F(Engine, LayoutChangedAfterStartStaysInBounds)
 {
     plain_layout(20, 6, "raja.txt");
