@@ -101,7 +101,10 @@ int EF_yhteishinta(kit::Form* form)
 
 int VAL_yhteishinta(char*, kit::Field* field, kit::Form*)
 {
-    if (!total_fits(kit::item_long(field))) {
+    // A typed total of 0 gives the total back to the rows, whose sum was
+    // not held to the range while a typed total stood.
+    int64_t typed = kit::item_long(field);
+    if (!total_fits(typed != 0 ? typed : sale_sum())) {
         kit::error_show("Summa liian suuri", true, false);
         return 0;
     }

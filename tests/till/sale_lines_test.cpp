@@ -301,6 +301,37 @@ TEST_F(Sale, LineOutOfTheMoneyRangeIsRefused)
     run();
 }
 
+// While a typed total stands the rows may sum past the range; clearing it
+// makes the rows' sum the total, which is then refused like a line.
+TEST_F(Sale, ClearedTypedTotalOverRowsOutOfTheRangeIsRefused)
+{
+    open_sale();
+    key(kit::K_UP);  // the typed total
+    type("100");
+    key(kit::K_ENTER);
+    for (int r = 0; r < 6; ++r) {
+        type("1001");
+        key(kit::K_ENTER);
+        type("99999");  // 1 889 981,10 a row, the price skipped
+        key(kit::K_ENTER);
+    }
+    for (int r = 0; r < 7; ++r)
+        key(kit::K_UP);
+    at_wait([] {
+        EXPECT_EQ(cell_name(), "yhteishinta");
+        EXPECT_EQ(sale_form.total, 10000);
+        EXPECT_EQ(+sale_form.rows[5].line_total, 188998110);
+    });
+    type("0");
+    key(kit::K_ENTER);
+    at_wait([] {
+        EXPECT_STREQ(kit::error_text(), "Summa liian suuri");
+        EXPECT_EQ(cell_name(), "yhteishinta");
+    });
+    leave_till();
+    run();
+}
+
 TEST_F(Sale, TypedTotalZeroesAndSkipsThePrices)
 {
     open_sale();
