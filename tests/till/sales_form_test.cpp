@@ -114,6 +114,24 @@ TEST_F(Voucher, ProposalTable)
     }
 }
 
+// The opening takes first voucher numbers of nine digits (a year and a
+// running number): the sales form shows them whole.
+TEST_F(Voucher, NineDigitNumberIsShownOnTheSalesForm)
+{
+    basic_shop();
+    day(TODAY, true, 199600001, 0);
+    start_kit();
+    kit::test::key('M');
+    kit::test::at_wait([] {
+        EXPECT_EQ(sale_form.voucher, 199600001);
+        EXPECT_NE(kit::test::row(3).find("Tosite: 199600001"), std::string::npos) << kit::test::row(3);
+    });
+    kit::test::key(kit::K_ESC);
+    kit::test::key('Q');
+    kit::test::key('e');
+    EXPECT_EQ(run_till(), 0);
+}
+
 TEST(DefaultPayments, SecondMethodFromTheSettings)
 {
     kit::test::start_headless(25, 80, set_type_alignment);

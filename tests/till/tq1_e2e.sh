@@ -32,7 +32,7 @@ th_wait "Tuotteiden myynti"
 
 th_keys M
 th_wait "Myyjä:"
-th_wait "Tosite:        1"
+th_wait "Tosite:         1"
 th_keys Enter
 th_type "1001"
 th_keys Enter
@@ -46,7 +46,7 @@ th_wait_gone "Myyjä:"
 
 # A sale stored: 18,90 paid 8,90 in cash and 10,00 by card, 20,00 handed over.
 th_keys M
-th_wait "Tosite:        1"
+th_wait "Tosite:         1"
 th_keys Enter
 th_type "1001"
 th_keys Enter Enter Enter Enter
@@ -61,7 +61,7 @@ th_keys F10
 th_wait_gone "Myyjä:"
 # The next sale is proposed the next voucher.
 th_keys M
-th_wait "Tosite:        2"
+th_wait "Tosite:         2"
 th_keys Escape
 th_wait_gone "Myyjä:"
 
