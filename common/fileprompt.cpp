@@ -133,6 +133,7 @@ kit::Menu* init_kysy_attr_tdsto()
     panel.border = kit::Border::Single;
     panel.title = "Tiedosto on jo olemassa, tahdotko:";
     panel.shadow = true;
+    panel.esc_leaves = true;   // Esc leaves the mode empty: the name is asked again
     kit::Menu* m = kit::menu_new(panel);
     if (m == nullptr)
         return nullptr;

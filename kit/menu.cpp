@@ -32,6 +32,7 @@ struct Menu {
   Border border = Border::Single;
   std::string title, help;
   bool shadow = false;
+  bool esc_leaves = false;
   std::vector<MenuItem> items;
   int current = 0;
   unsigned options = 0;
@@ -166,6 +167,7 @@ Menu* menu_new(const MenuSpec& spec) {
   m->title = spec.title ? spec.title : "";
   m->help = spec.help ? spec.help : "";
   m->shadow = spec.shadow;
+  m->esc_leaves = spec.esc_leaves;
   reset_error();
   return m;
 }
@@ -308,7 +310,12 @@ int menu_run(Menu* top, int start_item) {
       parent->current = (parent->current + (k == K_LEFT ? pn - 1 : 1)) % pn;
       if (Menu* sub = parent->items[parent->current].submenu) open_sub(sub);
     } else if (k == K_ESC) {
-      if (levels.size() > 1) close_to(levels.size() - 1);
+      if (levels.size() > 1) {
+        close_to(levels.size() - 1);
+      } else if (m->esc_leaves) {
+        result = 0;
+        break;
+      }
     } else if (k == K_F1) {
       help_for(m->items[m->current].help.c_str(), m->help.c_str(), TXT_MENU_HELP);
     } else if (k == K_ENTER || (bar && k == K_DOWN)) {

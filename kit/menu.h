@@ -24,6 +24,7 @@ struct MenuSpec {
   const char* title = nullptr;
   const char* help = nullptr;      // help key of the menu
   bool shadow = false;
+  bool esc_leaves = false;         // Esc on the top menu ends the run, nothing chosen
 };
 
 struct MenuItemSpec {
@@ -69,7 +70,8 @@ void menu_clear_options(Menu* m, unsigned options);
 unsigned menu_options(const Menu* m);
 
 // Runs the menu from item start: arrows move, Enter or an item's letter
-// chooses, F1 helps, Esc closes a submenu (nothing on the top menu).  Returns
+// chooses, F1 helps, Esc closes a submenu (nothing on the top menu, unless the
+// menu was made with esc_leaves: then the run ends and returns 0).  Returns
 // -2 when an action closed every menu.  Processors nest: an action may run
 // another menu; its -2 ends only that run.
 int menu_run(Menu* m, int start_item = 0);

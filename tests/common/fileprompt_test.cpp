@@ -127,6 +127,24 @@ TEST_F(Prompt, RenameAsksTheNameAgain)
     EXPECT_EQ(panels, 1);
 }
 
+TEST_F(Prompt, EscInTheExistingFileMenuAsksTheNameAgain)
+{
+    std::ofstream("vanha.txt") << "x\n";
+    int panels = 0;
+    bool menu_gone = false;
+    key(kit::K_ENTER);
+    key(kit::K_ESC);  // leaves the menu with nothing chosen
+    kit::test::at_wait([&] {
+        menu_gone = !kit::test::find("Tiedosto on jo olemassa, tahdotko:");
+        panels += kit::test::find("Anna tulostiedoston nimi") ? 1 : 0;
+    });
+    key(kit::K_ESC);
+    EXPECT_EQ(run("vanha.txt"), kit::AC_QUIT);
+    EXPECT_TRUE(menu_gone);
+    EXPECT_EQ(panels, 1);
+    EXPECT_STREQ(mode_, "?");  // nothing copied back
+}
+
 TEST_F(Prompt, DirectoryIsRefused)
 {
     ASSERT_EQ(mkdir("hak", 0755), 0);

@@ -132,6 +132,24 @@ TEST_F(MenuTest, EscClosesASubmenuAndDoesNothingOnTheTopMenu) {
   EXPECT_TRUE(g_log.empty());
 }
 
+TEST_F(MenuTest, EscLeavesATopMenuMadeSo) {
+  kit::MenuSpec spec;
+  spec.name = "kysy";
+  spec.row = 5;
+  spec.col = 5;
+  spec.esc_leaves = true;
+  kit::Menu* m = kit::menu_new(spec);
+  kit::menu_add_item(m, "Nolla", act_zero);
+  kit::menu_add_submenu(m, "Ala", kit::menu_new("ala", kit::MenuKind::Popup, -1, -1));
+  kit::menu_add_item(kit::menu_item_submenu(m, 1), "Yksi", act_one);
+  // Esc closes the submenu first, then ends the run with nothing chosen.
+  keys({kit::K_DOWN, kit::K_ENTER, kit::K_ESC, kit::K_ESC});
+  EXPECT_EQ(kit::menu_run(m), 0);
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_FALSE(kit::test::find("Nolla"));
+  kit::menu_free(m);
+}
+
 TEST_F(MenuTest, DescriptionOnTheStatusRowAndRestoredAfterTheRun) {
   kit::status_set("ennen");
   keys({kit::K_RIGHT});
