@@ -6,6 +6,7 @@
 #include "common/printer.h"
 #include "common/siv_layout.h"
 #include "common/strings.h"
+#include "kit/charset.h"
 #include "kit/kit.h"
 #include "kit/memfile.h"
 #include "kit/window.h"
@@ -292,7 +293,9 @@ int open_document_stream()
     read_printer_setting(d.layout_kind, d.printer_name, d.printer_init);
     if (document_to_device() && siv_printer_ready(d.printer_name) != 0)
         return DOC_DECLINED;
-    d.document_stream = open_output(d.printer_name, "w", true);
+    // A file name from the settings is CP437 text; the file system's names
+    // are UTF-8 (device names are plain ASCII).
+    d.document_stream = open_output(kit::to_utf8(d.printer_name).c_str(), "w", true);
     if (d.document_stream == nullptr)
         return DOC_CANNOT_OPEN;
     d.page_line = 0;

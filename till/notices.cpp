@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "kit/kit.h"
+#include "kit/charset.h"
 #include "kit/memfile.h"
 #include "kit/screen.h"
 #include "kit/window.h"
@@ -58,7 +60,9 @@ int nayta_tdsto(const char* file)
 {
     char text[400];
     int rows = 0, width = 0;
-    if (!kit::mf_scan(file, &rows, &width) || rows <= 0 || width <= 0) {
+    // The name is CP437 text; the file system's names are UTF-8.
+    const std::string path = kit::to_utf8(file);
+    if (!kit::mf_scan(path.c_str(), &rows, &width) || rows <= 0 || width <= 0) {
         kit::beep();
         std::snprintf(text, sizeof text, "%s%s Virhe: naytettava tdsto='%s' rowq=%d colq=%d ", kModule,
                       kFunction, file, rows, width);
@@ -73,7 +77,7 @@ int nayta_tdsto(const char* file)
                       kit::error(), file, rows, width);
         fail(text);
     }
-    if (kit::mf_read(mf, file) < 0) {
+    if (kit::mf_read(mf, path.c_str()) < 0) {
         std::snprintf(text, sizeof text, "%s _wn_err %d, Vikaa '%s' lukemisessa, katkaistu...", kModule,
                       kit::error(), file);
         kit::mf_free(mf);

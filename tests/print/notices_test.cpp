@@ -83,6 +83,20 @@ TEST_F(Viewer, EmptyFileToo)
     EXPECT_EQ(bc00_notices(nullptr), 1);
 }
 
+// A name with Finnish letters (CP437 inside) is the file of that UTF-8 name.
+TEST_F(Viewer, NameWithFinnishLettersIsTheFileOfThatName)
+{
+    {
+        std::ofstream f("kuitti_\xc3\xa4.txt", std::ios::binary);  // UTF-8 on disk
+        f << "ensimm\xc3\xa4inen rivi\n";
+    }
+    std::string top;
+    kit::test::at_wait([&] { top = kit::test::row(0).substr(0, 15); });
+    kit::test::key(kit::K_ESC);
+    EXPECT_EQ(nayta_tdsto("kuitti_ä.txt"), 1);
+    EXPECT_EQ(top, "ensimmäinen riv");
+}
+
 TEST_F(Viewer, PagesWithF10AndLeavesAfterTheLast)
 {
     write_notices();
