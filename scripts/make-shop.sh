@@ -1,15 +1,18 @@
 #!/bin/bash
-# Prepares a sample shop directory from data/ and the fixtures made with tqdb import.
+# Makes a sample shop directory anew: the settings, help and screen files of
+# data/ and the databases made from data/fixture/ with tqdb.
 set -euo pipefail
-bin="$1"; shop="$2"
+tqdb="$(cd "$1" && pwd)/tools/tqdb"
+shop="$2"
 mkdir -p "$shop"
-cp -r data/. "$shop"/ 2>/dev/null || true
-if [ -x "$bin/tools/tqdb" ] && [ -d data/fixture ]; then
-  for f in data/fixture/*.txt; do
-    [ -e "$f" ] || continue
-    name=$(basename "$f" .txt)
-    rm -f "$shop/$name"
-    (cd "$shop" && "../$bin/tools/tqdb" init "$name" && "../$bin/tools/tqdb" import "$name" "../$f")
-  done
-fi
+# A sample shop starts without the logs and printouts of an earlier run.
+rm -f "$shop"/*.log "$shop"/*.prn
+find data -maxdepth 1 -type f -exec cp {} "$shop"/ \;
+fixtures="$(pwd)/data/fixture"
+for f in "$fixtures"/*.txt; do
+  [ -e "$f" ] || continue
+  name=$(basename "$f" .txt)
+  rm -f "$shop/$name" "$shop/$name-journal"
+  (cd "$shop" && "$tqdb" init "$name" && "$tqdb" import "$name" "$f")
+done
 echo "Kauppahakemisto valmis: $shop"
