@@ -28,6 +28,63 @@ std::string cell_name()
     return kit::item_name(kit::form_current_cell(kit::form_current()));
 }
 
+// A key script: "@E" Enter, "@U" up, "@D" down, "@T" F10, "@S" Shift-Tab,
+// "@X" Esc; any other text is typed.
+std::vector<int> keys_of(std::initializer_list<const char*> parts)
+{
+    std::vector<int> out;
+    for (const char* p : parts) {
+        if (p[0] == '@') {
+            switch (p[1]) {
+            case 'E': out.push_back(kit::K_ENTER); break;
+            case 'U': out.push_back(kit::K_UP); break;
+            case 'D': out.push_back(kit::K_DOWN); break;
+            case 'T': out.push_back(kit::K_F10); break;
+            case 'S': out.push_back(kit::K_SHIFT_TAB); break;
+            case 'X': out.push_back(kit::K_ESC); break;
+            }
+            continue;
+        }
+        for (const char* q = p; *q; ++q)
+            out.push_back(static_cast<unsigned char>(*q));
+    }
+    return out;
+}
+
+void play(std::initializer_list<const char*> parts)
+{
+    for (int k : keys_of(parts))
+        key(k);
+}
+
+// Q from the menu bar, and "e" (no) to closing the cash day.
+void quit_till()
+{
+    play({"Q", "e"});
+}
+
+// At the next wait another record takes voucher nro, as if posted elsewhere.
+void take_voucher_at_wait(int32_t nro, int16_t event = 0, int32_t total = 0)
+{
+    at_wait([nro, event, total] {
+        myy other{};
+        other.myynti_nro = nro;
+        other.myynti_tapahtuma = event;
+        other.total = total;
+        ASSERT_EQ(engine::fillnew(tq1db::MYY, &other, 0), 0);
+    });
+}
+
+// At the next wait the record of voucher nro goes.
+void drop_voucher_at_wait(int32_t nro)
+{
+    at_wait([nro] {
+        int32_t n = nro;
+        ASSERT_EQ(engine::keyfind(tq1db::MYYNTI_NRO, &n, 0), 0);
+        ASSERT_EQ(engine::delete_record(0), 0);
+    });
+}
+
 class Posting : public Shop {
 protected:
     void SetUp() override
@@ -89,16 +146,17 @@ protected:
         return out;
     }
     // The members of a set of the record at owner (0: the open day).
-    static std::vector<tuo> members(int16_t set, int32_t owner)
+    template <class R = tuo>
+    static std::vector<R> members(int16_t set, int32_t owner)
     {
-        std::vector<tuo> out;
+        std::vector<R> out;
         engine::DbAddr dba = owner;
         EXPECT_EQ(engine::crset(&dba, 0), 0);
         EXPECT_EQ(engine::setor(set, 0), 0);
         for (int16_t st = engine::findfm(set, 0); st == 0; st = engine::findnm(set, 0)) {
-            tuo t{};
-            engine::recread(&t, 0);
-            out.push_back(t);
+            R r{};
+            engine::recread(&r, 0);
+            out.push_back(r);
         }
         return out;
     }
@@ -146,35 +204,12 @@ protected:
     // 50,00 handed over.
     void key_first_sale()
     {
-        key('M');
-        type("1");
-        key(kit::K_ENTER);
-        type("2001");
-        key(kit::K_ENTER);
-        type("3");
-        key(kit::K_ENTER);
-        key(kit::K_ENTER);
-        type("6419000000165");  // the EAN of 9001
-        key(kit::K_ENTER);
-        key(kit::K_ENTER);
-        key(kit::K_ENTER);
-        type("\\lahja");
-        key(kit::K_ENTER);
-        type("Lahjapaketti");
-        key(kit::K_ENTER);
-        type("1");
-        key(kit::K_ENTER);
-        type("12,34");
-        key(kit::K_ENTER);
-        type("3001");
-        key(kit::K_ENTER);
-        key(kit::K_ENTER);
-        key(kit::K_ENTER);
-        type("8001");
-        key(kit::K_ENTER);
-        key(kit::K_ENTER);
-        type("-50");
-        key(kit::K_ENTER);
+        play({"M", "1", "@E",
+              "2001", "@E", "3", "@E", "@E",
+              "6419000000165", "@E", "@E", "@E",  // the EAN of 9001
+              "\\lahja", "@E", "Lahjapaketti", "@E", "1", "@E", "12,34", "@E",
+              "3001", "@E", "@E", "@E",
+              "8001", "@E", "@E", "-50", "@E"});
         at_wait([] {
             EXPECT_EQ(sale_form.total, 9510);
             EXPECT_EQ(sale_form.rounding, -4);
@@ -185,20 +220,15 @@ protected:
             EXPECT_EQ(+sale_form.payments[0].amount, 9510) << "a plain cash sale by default";
             EXPECT_EQ(sale_form.received, 9510);
         });
-        type("45,10");
-        key(kit::K_ENTER);
-        key(kit::K_ENTER);  // row 2 keeps PANK
+        play({"45,10", "@E", "@E"});  // row 2 keeps PANK
         at_wait([] { EXPECT_EQ(+sale_form.payments[1].amount, 5000) << "the rest is proposed"; });
-        key(kit::K_ENTER);
-        key(kit::K_ENTER);
-        key(kit::K_ENTER);  // row 3, amount column: on to received
+        play({"@E", "@E", "@E"});  // row 3, amount column: on to received
         at_wait([] {
             EXPECT_EQ(cell_name(), "saatu_mk");
             EXPECT_EQ(sale_form.received, 4510);
             EXPECT_EQ(sale_form.change, 0);
         });
-        type("50");
-        key(kit::K_ENTER);
+        play({"50", "@E"});
         at_wait([] { EXPECT_EQ(sale_form.change, 490); });
         key(kit::K_F10);
     }
@@ -212,13 +242,8 @@ TEST_F(Posting, StoredSalesAgainstTheEngine)
         EXPECT_EQ(sale_form.voucher, 2) << "the next proposal";
         EXPECT_EQ(sale_form.rows[0].code[0], '\0');
     });
-    key('M');
-    key(kit::K_ENTER);
-    type("1001");
-    key(kit::K_ENTER);
-    key(kit::K_F10);
-    key('Q');
-    key('e');
+    play({"M", "@E", "1001", "@E", "@T"});
+    quit_till();
     EXPECT_EQ(run_till("111"), 0);
 
     reopen();
@@ -297,15 +322,9 @@ TEST_F(Posting, StoredSalesAgainstTheEngine)
     // trade-in lines apart.
     int32_t dayd = day_address();
     {
-        engine::DbAddr dba = dayd;
-        engine::crset(&dba, 0);
-        engine::setor(tq1db::PVM_MYY, 0);
         std::vector<int32_t> nros;
-        for (int16_t st = engine::findfm(tq1db::PVM_MYY, 0); st == 0; st = engine::findnm(tq1db::PVM_MYY, 0)) {
-            myy x{};
-            engine::recread(&x, 0);
+        for (const myy& x : members<myy>(tq1db::PVM_MYY, dayd))
             nros.push_back(x.myynti_nro);
-        }
         EXPECT_EQ(nros, (std::vector<int32_t>{1, 2}));
     }
     std::vector<std::string> order;
@@ -344,13 +363,8 @@ TEST_F(Posting, StoredSalesAgainstTheEngine)
 TEST_F(Posting, NoOptionStringWritesOnlyTheVoucherFile)
 {
     start_kit();
-    key('M');
-    key(kit::K_ENTER);
-    type("1001");
-    key(kit::K_ENTER);
-    key(kit::K_F10);
-    key('Q');
-    key('e');
+    play({"M", "@E", "1001", "@E", "@T"});
+    quit_till();
     EXPECT_EQ(run_till(), 0);
     EXPECT_EQ(file("tosnro.log"), "1\n");
     EXPECT_EQ(file("myy_rec.log"), "");
@@ -361,13 +375,10 @@ TEST_F(Posting, NoOptionStringWritesOnlyTheVoucherFile)
 TEST_F(Posting, EmptyFormAcceptedStoresAHeaderWithoutLinesAndEscStoresNothing)
 {
     start_kit();
-    key('M');
-    key(kit::K_ESC);
+    play({"M", "@X"});
     at_wait([] { EXPECT_EQ(sale_form.voucher, 1) << "Esc keeps the proposal"; });
-    key('M');
-    key(kit::K_F10);
-    key('Q');
-    key('e');
+    play({"M", "@T"});
+    quit_till();
     EXPECT_EQ(run_till(), 0);
     reopen();
     std::vector<myy> h = headers();
@@ -386,20 +397,9 @@ TEST_F(Posting, EmptyFormAcceptedStoresAHeaderWithoutLinesAndEscStoresNothing)
 TEST_F(Posting, NoAtTheStatusQuestionStoresNothing)
 {
     start_kit();
-    key('M');
-    key(kit::K_ENTER);
-    type("2001");
-    key(kit::K_ENTER);
-    type("2");
-    key(kit::K_ENTER);
+    play({"M", "@E", "2001", "@E", "2", "@E"});
     // Another record takes the proposed number just before the posting.
-    at_wait([] {
-        myy other{};
-        other.myynti_nro = 1;
-        other.myynti_tapahtuma = 4;
-        other.total = 777;
-        ASSERT_EQ(engine::fillnew(tq1db::MYY, &other, 0), 0);
-    });
+    take_voucher_at_wait(1, 4, 777);
     key(kit::K_F10);
     answer('e');            // the status question of the header's store: no
     answer(kit::K_ENTER);   // "... ei kirjattu, tietoja ei tallennettu."
@@ -412,8 +412,7 @@ TEST_F(Posting, NoAtTheStatusQuestionStoresNothing)
         check_open_day(&sale_form.voucher, sale_form.date_text);
         EXPECT_EQ(sale_form.voucher, 1);
     });
-    key('Q');
-    key('e');
+    quit_till();
     EXPECT_EQ(run_till("111"), 0);
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_NE(shown()[0].screen.find("lisaa_myyrec/fillnew(myy)"), std::string::npos) << shown()[0].screen;
@@ -437,40 +436,17 @@ TEST_F(Posting, NoAtTheStatusQuestionStoresNothing)
 TEST_F(Posting, SaleAfterARolledBackPostingTakesTheSameNumber)
 {
     start_kit();
-    key('M');
-    key(kit::K_ENTER);
-    type("2001");
-    key(kit::K_ENTER);
-    type("2");
-    key(kit::K_ENTER);
-    at_wait([] {
-        myy other{};
-        other.myynti_nro = 1;
-        other.myynti_tapahtuma = 4;
-        ASSERT_EQ(engine::fillnew(tq1db::MYY, &other, 0), 0);
-    });
+    play({"M", "@E", "2001", "@E", "2", "@E"});
+    take_voucher_at_wait(1, 4);
     key(kit::K_F10);
     answer('e');
     answer(kit::K_ENTER);
-    at_wait([] {
-        int32_t one = 1;
-        ASSERT_EQ(engine::keyfind(tq1db::MYYNTI_NRO, &one, 0), 0);
-        ASSERT_EQ(engine::delete_record(0), 0);
-    });
+    drop_voucher_at_wait(1);
     key('M');
     at_wait([] { EXPECT_EQ(sale_form.voucher, 1); });
-    key(kit::K_ENTER);
-    type("1001");
-    key(kit::K_ENTER);
-    type("3");
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);
-    type("9001");
-    key(kit::K_ENTER);
-    key(kit::K_F10);
+    play({"@E", "1001", "@E", "3", "@E", "@E", "9001", "@E", "@T"});
     at_wait([] { EXPECT_EQ(sale_form.voucher, 2); });
-    key('Q');
-    key('e');
+    quit_till();
     EXPECT_EQ(run_till("111"), 0);
 
     reopen();
@@ -483,15 +459,7 @@ TEST_F(Posting, SaleAfterARolledBackPostingTakesTheSameNumber)
     EXPECT_STREQ(l[0].product_code, "1001");
     EXPECT_STREQ(l[1].product_code, "9001");
     EXPECT_EQ(members(tq1db::PVM_TUO, day_address()).size(), 2u);
-    {
-        engine::DbAddr dba = day_address();
-        ASSERT_EQ(engine::crset(&dba, 0), 0);
-        ASSERT_EQ(engine::setor(tq1db::PVM_MYY, 0), 0);
-        int n = 0;
-        for (int16_t st = engine::findfm(tq1db::PVM_MYY, 0); st == 0; st = engine::findnm(tq1db::PVM_MYY, 0))
-            ++n;
-        EXPECT_EQ(n, 1);
-    }
+    EXPECT_EQ(members<myy>(tq1db::PVM_MYY, day_address()).size(), 1u);
     EXPECT_EQ(stock("1001"), 45);
     EXPECT_EQ(stock("2001"), 10) << "the rolled-back sale took nothing";
     EXPECT_EQ(stock("9001"), 99);
@@ -504,15 +472,8 @@ TEST_F(Posting, SaleAfterARolledBackPostingTakesTheSameNumber)
 TEST_F(Posting, YesAtTheStatusQuestionEndsWithTheSaleRolledBack)
 {
     start_kit();
-    key('M');
-    key(kit::K_ENTER);
-    type("2001");
-    key(kit::K_ENTER);
-    at_wait([] {
-        myy other{};
-        other.myynti_nro = 1;
-        ASSERT_EQ(engine::fillnew(tq1db::MYY, &other, 0), 0);
-    });
+    play({"M", "@E", "2001", "@E"});
+    take_voucher_at_wait(1);
     key(kit::K_F10);
     answer('k');
     EXPECT_EQ(run_till(), 1);
@@ -562,17 +523,8 @@ TEST_P(Payments, Rule)
 {
     const PaymentCase& c = GetParam();
     start_kit();
-    key('M');
-    key(kit::K_ENTER);
-    type("1001");
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);
-    type("2001");
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);  // to the payment rows: 28,90 cash
+    play({"M", "@E", "1001", "@E", "@E", "@E", "2001", "@E", "@E", "@E",
+          "@E"});  // to the payment rows: 28,90 cash
     for (int k : c.keys)
         key(k);
     std::string seen, cell;
@@ -583,8 +535,7 @@ TEST_P(Payments, Rule)
     });
     key(kit::K_ESC);
     key(kit::K_ESC);  // out of any error and the form
-    key('Q');
-    key('e');
+    quit_till();
     int32_t received = 0, change = 0;
     EXPECT_EQ(run_till(), 0);
     EXPECT_EQ(seen, c.error) << c.what;
@@ -600,26 +551,6 @@ TEST_P(Payments, Rule)
         EXPECT_EQ(received, c.received) << c.what;
         EXPECT_EQ(change, c.change) << c.what;
     }
-}
-
-std::vector<int> keys_of(std::initializer_list<const char*> parts)
-{
-    std::vector<int> out;
-    for (const char* p : parts) {
-        if (p[0] == '@') {
-            switch (p[1]) {
-            case 'E': out.push_back(kit::K_ENTER); break;
-            case 'U': out.push_back(kit::K_UP); break;
-            case 'D': out.push_back(kit::K_DOWN); break;
-            case 'T': out.push_back(kit::K_F10); break;
-            case 'S': out.push_back(kit::K_SHIFT_TAB); break;
-            }
-            continue;
-        }
-        for (const char* q = p; *q; ++q)
-            out.push_back(static_cast<unsigned char>(*q));
-    }
-    return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -649,32 +580,17 @@ TEST_F(Posting, ChangeCountsCardRowsAndReceived)
 {
     // Row 1 7,30, card 5,00, received 10,00 on 12,30: change 2,70.
     start_kit();
-    key('M');
-    key(kit::K_ENTER);
-    type("\\x");
-    key(kit::K_ENTER);
-    type("Vapaa");
-    key(kit::K_ENTER);
-    type("1");
-    key(kit::K_ENTER);
-    type("12,30");
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);
-    type("7,30");
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);  // the card row is proposed the 5,00 left
+    play({"M", "@E", "\\x", "@E", "Vapaa", "@E", "1", "@E", "12,30", "@E", "@E",
+          "7,30", "@E", "@E"});  // the card row is proposed the 5,00 left
     at_wait([] { EXPECT_EQ(+sale_form.payments[1].amount, 500); });
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);  // row 3 has no method: nothing proposed
+    play({"@E", "@E"});  // row 3 has no method: nothing proposed
     at_wait([] { EXPECT_EQ(+sale_form.payments[2].amount, 0); });
     key(kit::K_ENTER);
     at_wait([] { EXPECT_EQ(cell_name(), "saatu_mk"); });
-    type("10");
-    key(kit::K_ENTER);
+    play({"10", "@E"});
     at_wait([] { EXPECT_EQ(sale_form.change, 270); });
     key(kit::K_F10);
-    key('Q');
-    key('e');
+    quit_till();
     EXPECT_EQ(run_till(), 0);
     reopen();
     std::vector<myy> h = headers();
@@ -687,18 +603,13 @@ TEST_F(Posting, ChangeCountsCardRowsAndReceived)
 TEST_F(Posting, TypedTotalChangedAfterThePaymentsIsNotAcceptedShort)
 {
     start_kit();
-    key('M');
-    key(kit::K_ENTER);
-    key(kit::K_UP);  // from the first row up to the typed total
-    type("100");
-    key(kit::K_F10);
+    play({"M", "@E", "@U", "100", "@T"});  // from the first row up to the typed total
     answer(kit::K_ENTER);
     // The refusal puts the cursor on the payment rows.
     kit::test::at_wait(
         [] { EXPECT_STREQ(kit::item_name(kit::form_current_item(kit::form_current())), "maksutavat_sr"); });
     key(kit::K_ESC);
-    key('Q');
-    key('e');
+    quit_till();
     EXPECT_EQ(run_till(), 0);
     ASSERT_FALSE(shown().empty());
     EXPECT_EQ(shown()[0].error, "Maksutavoista puuttuu   100,00 mk! Paina [enter]");
@@ -711,29 +622,16 @@ TEST_F(Posting, TypedTotalChangedAfterThePaymentsIsNotAcceptedShort)
 TEST_F(Posting, ChangeOfAnEarlierTotalIsNotStored)
 {
     start_kit();
-    key('M');
-    key(kit::K_ENTER);
-    type("1001");
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);
-    key(kit::K_ENTER);  // leaves the rows: 18,90 cash
-    for (int i = 0; i < 5; ++i)
-        key(kit::K_ENTER);
-    type("50");
-    key(kit::K_ENTER);
+    play({"M", "@E", "1001", "@E", "@E", "@E", "@E"});  // leaves the rows: 18,90 cash
+    play({"@E", "@E", "@E", "@E", "@E", "50", "@E"});
     at_wait([] {
         EXPECT_EQ(sale_form.change, 3110);
         EXPECT_EQ(cell_name(), "myyja_koodi");
     });
     key(kit::K_ENTER);  // the seller's Enter goes to the sale rows
     at_wait([] { EXPECT_EQ(cell_name(), "tuotekoodi"); });
-    key(kit::K_DOWN);
-    type("2001");
-    key(kit::K_ENTER);
-    key(kit::K_F10);    // a plain cash sale of 28,90
-    key('Q');
-    key('e');
+    play({"@D", "2001", "@E", "@T"});  // a plain cash sale of 28,90
+    quit_till();
     EXPECT_EQ(run_till(), 0);
     reopen();
     std::vector<myy> h = headers();
@@ -863,8 +761,7 @@ TEST_F(Posting, StoredSaleLoadsNegatedForTheVoid)
         EXPECT_EQ(sale_form.total, before);
         clear_tq10_fm(nullptr, &sale_form);
     });
-    key('Q');
-    key('e');
+    quit_till();
     EXPECT_EQ(run_till(), 0);
 }
 
