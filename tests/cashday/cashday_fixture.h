@@ -32,6 +32,12 @@
 
 namespace cdtest {
 
+// The keys the dialog tests type.
+using kit::K_ENTER;
+using kit::K_ESC;
+using kit::K_F10;
+using kit::K_TAB;
+
 inline int seller_hook_calls = 0;
 
 // What the till's EF_myyja_koodi does on these forms: the seller's name
@@ -154,6 +160,19 @@ protected:
                 seen_.push_back(screen());
         });
         kit::test::key(key);
+    }
+    // A store call that fails: its engine error window, then "Ei" at the
+    // status question, which goes on.
+    void go_on_after_failed_call() {
+        answer(K_ENTER);
+        answer('e');
+    }
+    // What such a store shows in the end: the failing call, that nothing was
+    // stored, and not the notice of success.
+    void expect_told_nothing_stored(const char* call, const char* told, const char* success) const {
+        EXPECT_TRUE(saw(call));
+        EXPECT_TRUE(saw(told));
+        EXPECT_FALSE(saw(success));
     }
     static std::string screen() {
         std::string all;

@@ -5,11 +5,6 @@
 
 #include "tests/cashday/cashday_fixture.h"
 
-using kit::K_ENTER;
-using kit::K_ESC;
-using kit::K_F10;
-using kit::K_TAB;
-
 namespace cdtest {
 namespace {
 
@@ -110,13 +105,11 @@ TEST_F(Closing, FailedStoreAnsweredNoLeavesTheDayWhollyOpen) {
     ASSERT_EQ(engine::connect(tq1db::SYS_PVM_3, 0), 0);
     kit::test::type("2");
     kit::test::key(K_F10);
-    answer(K_ENTER);  // engine error window of connect
-    answer('e');      // "sulje_paiva/connect(sys_pvm_3)": go on
+    go_on_after_failed_call();  // "sulje_paiva/connect(sys_pvm_3)"
     answer(K_ENTER);  // nothing was stored
     EXPECT_EQ(run_cash_day_dialog(0), 0);
-    EXPECT_TRUE(saw("sulje_paiva/connect(sys_pvm_3)"));
-    EXPECT_TRUE(saw("Kassapäivää 05.03.1996 ei suljettu, tietoja ei tallennettu."));
-    EXPECT_FALSE(saw("suljettu..."));
+    expect_told_nothing_stored("sulje_paiva/connect(sys_pvm_3)",
+                               "Kassapäivää 05.03.1996 ei suljettu, tietoja ei tallennettu.", "suljettu...");
     std::vector<Day> days = stored_days();
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].sets, (std::vector<int32_t>{tq1db::SYS_PVM_2, tq1db::SYS_PVM_3}));

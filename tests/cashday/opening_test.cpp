@@ -2,11 +2,6 @@
 #include "params/tq7db.h"
 #include "tests/cashday/cashday_fixture.h"
 
-using kit::K_ENTER;
-using kit::K_ESC;
-using kit::K_F10;
-using kit::K_TAB;
-
 namespace cdtest {
 namespace {
 
@@ -283,15 +278,12 @@ TEST_F(Opening, FailedStoreAnsweredNoLeavesEverythingAsItWas) {
     kit::test::type("04031996");
     kit::test::key(K_TAB);
     kit::test::key(K_F10);
-    answer(K_ENTER);  // engine error window of setmr
-    answer('e');      // "avaa_paiva/setmr(sys_pvm_3)": go on
-    answer(K_ENTER);  // engine error window of discon
-    answer('e');      // "avaa_paiva/discon(sys_pvm_3)": go on
+    go_on_after_failed_call();  // "avaa_paiva/setmr(sys_pvm_3)"
+    go_on_after_failed_call();  // "avaa_paiva/discon(sys_pvm_3)"
     answer(K_ENTER);  // nothing was stored
     EXPECT_EQ(run_cash_day_dialog(1), 0);
-    EXPECT_TRUE(saw("avaa_paiva/setmr(sys_pvm_3)"));
-    EXPECT_TRUE(saw("Kassapäivää 04.03.1996 ei avattu, tietoja ei tallennettu."));
-    EXPECT_FALSE(saw("avattu..."));
+    expect_told_nothing_stored("avaa_paiva/setmr(sys_pvm_3)",
+                               "Kassapäivää 04.03.1996 ei avattu, tietoja ei tallennettu.", "avattu...");
     std::vector<Day> days = stored_days();
     ASSERT_EQ(days.size(), 1u);
     EXPECT_TRUE(days[0].sets.empty());
