@@ -4,52 +4,34 @@
 #include "common/printer.h"
 #include "common/views.h"
 
-#include "kit/headless.h"
-#include "kit/kit.h"
+#include "tests/common/scratch_screen.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace page_test {
 
-inline std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void spit(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using tqtest::slurp;
+using tqtest::spit;
 
 inline bool exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
 }
 
-class ShopDir : public ::testing::Test {
+class ShopDir : public tqtest::ScratchScreen {
  protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq_page_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(make_dir("tq_page"));
+        ASSERT_NO_FATAL_FAILURE(enter_dir());
         for (const char* v : {"TQ_PRN", "TQ_LPT1", "TQ_LPT2", "TQ_COM1", "TQ_COM2"})
             unsetenv(v);
-        kit::test::start_headless(25, 80, set_type_alignment);
-        views_init();
+        start_screen(false);
         siv_reset();
     }
     void TearDown() override
@@ -57,9 +39,6 @@ class ShopDir : public ::testing::Test {
         siv_reset();
         set_printer_status_provider(nullptr);
         kit::test::stop();
-        ASSERT_EQ(chdir(old_), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
     // A layout with nothing but a row and page length.
@@ -75,8 +54,6 @@ class ShopDir : public ::testing::Test {
         return _p_siv1(line, kind);
     }
 
-    std::string dir_;
-    char old_[PATH_MAX];
 };
 
 }  // namespace page_test

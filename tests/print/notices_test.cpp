@@ -2,45 +2,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-#include "common/views.h"
-#include "kit/headless.h"
-#include "kit/kit.h"
 #include "kit/window.h"
+#include "tests/common/scratch_screen.h"
 #include "till/actions.h"
 #include "till/notices.h"
 
 namespace {
 
-class Viewer : public ::testing::Test {
+class Viewer : public tqtest::ScratchScreen {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq_notices_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
-        kit::test::start_headless(25, 80, set_type_alignment);
-        kit::test::throw_on_terminate();
-        views_init();
+        ASSERT_NO_FATAL_FAILURE(make_dir("tq_notices"));
+        ASSERT_NO_FATAL_FAILURE(enter_dir());
+        start_screen();
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(kit::test::keys_left(), 0);
-        kit::test::clear_keys();
-        kit::test::stop();
-        ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    void TearDown() override { stop_screen(); }
     // Sixty rows "rivi 01".., row 10 wider than the screen.
     static void write_notices()
     {
@@ -60,7 +41,6 @@ protected:
         kit::test::at_wait([this, top] { tops_.push_back(kit::test::row(0).substr(0, top.size()) == top ? "" : kit::test::row(0)); });
         kit::test::key(k);
     }
-    std::string dir_, old_cwd_;
     std::vector<std::string> tops_;   // empty entries where the row was as expected
 };
 

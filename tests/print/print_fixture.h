@@ -9,16 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "common/shopparams.h"
-#include "common/views.h"
 #include "engine/db.h"
-#include "kit/headless.h"
-#include "kit/kit.h"
 #include "kit/memfile.h"
 #include "kit/window.h"
 #include "params/tq7db.h"
@@ -29,21 +24,12 @@
 #include "till/tq1db.h"
 #include "till/tq1db_access.h"
 #include "tools/tqdb.h"
+#include "tests/common/scratch_screen.h"
 
 namespace print_test {
 
-inline std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void spit(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using tqtest::slurp;
+using tqtest::spit;
 
 // A UTF-8 text as bytes (the sources' plain literals are CP437).
 inline std::string utf8(const char8_t* s)
@@ -65,17 +51,12 @@ struct Shown {
     std::string error, message;
 };
 
-class Shop : public ::testing::Test {
+class Shop : public tqtest::ScratchScreen {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq_print_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(make_dir("tq_print"));
+        ASSERT_NO_FATAL_FAILURE(enter_dir());
         ::setenv("DBFPATH", dir_.c_str(), 1);
         for (const char* v : {"TQ_LPT2", "TQ_COM1", "TQ_COM2"})
             ::unsetenv(v);
@@ -89,9 +70,7 @@ protected:
         ASSERT_EQ(tqdb({"import", "tq1db", PRINT_FIXTURES "/tq1db.txt"}), 0);
         ASSERT_EQ(tqdb({"import", "tq7db", PRINT_FIXTURES "/tq7db.txt"}), 0);
 
-        kit::test::start_headless(25, 80, set_type_alignment);
-        kit::test::throw_on_terminate();
-        views_init();
+        start_screen();
 
         ASSERT_EQ(read_shop_params('0', &shop_, &defaults_), 0);
         ASSERT_GT(build_sellers_list(&sellers_, 10), 0);
@@ -123,14 +102,9 @@ protected:
         set_print_shop_data(print_shop_data{});
         for (kit::MemFile* mf : {sellers_, methods_, groups_})
             kit::mf_free(mf);
-        EXPECT_EQ(kit::test::keys_left(), 0) << "a window that should have waited did not";
-        kit::test::clear_keys();
-        kit::test::stop();
+        stop_screen();
         for (const char* v : {"DBFPATH", "TQ_LPT1", "TQ_PRN"})
             ::unsetenv(v);
-        ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     // Loads document settings from text (UTF-8, as the shop writes them).
@@ -170,7 +144,6 @@ protected:
     std::string receipts() const { return slurp(dir_ + "/lpt1.out"); }
     std::string invoices() const { return slurp(dir_ + "/prn.out"); }
 
-    std::string dir_, old_cwd_;
     shop_text_block shop_{};
     defaults_block defaults_{};
     kit::MemFile* sellers_ = nullptr;

@@ -24,6 +24,7 @@
 #include "till/startup.h"
 #include "till/tq1_app.h"
 #include "till/tq1db.h"
+#include "tests/common/scratch_screen.h"
 
 namespace tilltest {
 
@@ -65,21 +66,16 @@ inline void set_text(char* dst, size_t size, const char* src)
 }
 #define TQ_SET(field, text) ::tilltest::set_text(field, sizeof(field), text)
 
-class Shop : public ::testing::Test {
+class Shop : public tqtest::ScratchScreen {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq_till_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
+        ASSERT_NO_FATAL_FAILURE(make_dir("tq_till"));
         // The till's files and those of the cash-day dialog.
         std::string cmd = std::string("cp '") + TQ_DATA_DIR + "'/*.dlb '" + TQ_DATA_DIR + "'/*.hlp '" +
                           TQ_DATA_DIR + "'/*.cho '" + dir_ + "/' 2>/dev/null";
         (void)std::system(cmd.c_str());
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(enter_dir());
         ::setenv("DBFPATH", dir_.c_str(), 1);
         ASSERT_EQ(register_tq1db(), 0);
         ASSERT_EQ(register_tq5db(), 0);
@@ -95,9 +91,6 @@ protected:
         engine::close();
         kit::test::stop();
         ::unsetenv("DBFPATH");
-        ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
     }
 
     // ---- sample data (databases open)
@@ -218,8 +211,6 @@ protected:
         }
         return out;
     }
-
-    std::string dir_, old_cwd_;
 };
 
 }  // namespace tilltest
