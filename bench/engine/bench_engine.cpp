@@ -27,8 +27,11 @@
 
 #include "engine/admin.h"
 #include "engine/db.h"
+#include "bench/common/raw_sqlite.h"
 
 namespace {
+
+using namespace rawbench;
 
 #pragma pack(push, 2)
 struct prod_rec {
@@ -88,7 +91,6 @@ constexpr int PRODUCTS = 100000;
 constexpr int WALK = 10000;
 
 std::string g_dir;
-sqlite3* g_raw = nullptr;
 int32_t g_next_number = 1;
 int64_t g_raw_day = 0, g_raw_big = 0;
 
@@ -127,23 +129,6 @@ void die(const char* what) {
   std::exit(1);
 }
 
-void exec_raw(const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(g_raw, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "bench_engine: raw: %s\n", err);
-    std::exit(1);
-  }
-}
-
-sqlite3_stmt* prep(const char* sql) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v3(g_raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "bench_engine: prepare %s: %s\n", sql, sqlite3_errmsg(g_raw));
-    std::exit(1);
-  }
-  return s;
-}
-
 // Raw SQLite: the same records in plain tables, set links as columns with
 // indexes, the same pragmas and the same two attached files.
 struct Raw {
@@ -151,37 +136,12 @@ struct Raw {
 } raw;
 
 void build_raw() {
-  std::string pos = g_dir + "/rawpos", prod = g_dir + "/rawprod";
-  // The engine's connection flags: one thread, no mutexes.
-  if (sqlite3_open_v2(pos.c_str(), &g_raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK)
-    std::exit(1);
-  exec_raw("PRAGMA locking_mode = EXCLUSIVE");
-  std::string att = "ATTACH DATABASE '" + prod + "' AS p";  // our own temp path
-  exec_raw(att.c_str());
-  exec_raw("PRAGMA main.journal_mode = DELETE; PRAGMA p.journal_mode = DELETE;"
-           "PRAGMA main.synchronous = FULL; PRAGMA p.synchronous = FULL;"
-           "CREATE TABLE p.prod (id INTEGER PRIMARY KEY AUTOINCREMENT, code BLOB UNIQUE, ean BLOB UNIQUE,"
-           " name BLOB, sort BLOB, data BLOB);"
-           "CREATE INDEX p.prod_name ON prod (name, id); CREATE INDEX p.prod_sort ON prod (sort, id);"
-           "CREATE TABLE day (id INTEGER PRIMARY KEY AUTOINCREMENT, day INTEGER UNIQUE, data BLOB);"
-           "CREATE TABLE head (id INTEGER PRIMARY KEY AUTOINCREMENT, number INTEGER UNIQUE, day_id INTEGER,"
-           " seq INTEGER, data BLOB);"
-           "CREATE INDEX head_day ON head (day_id, seq);"
-           "CREATE TABLE line (id INTEGER PRIMARY KEY AUTOINCREMENT, head_id INTEGER, head_seq INTEGER,"
-           " day_id INTEGER, day_ord BLOB, data BLOB);"
-           "CREATE INDEX line_head ON line (head_id, head_seq); CREATE INDEX line_day ON line (day_id, day_ord);");
+  open_raw(g_dir);
   exec_raw("BEGIN");
   sqlite3_stmt* ins = prep("INSERT INTO prod (code, ean, name, sort, data) VALUES (?1, ?2, ?3, ?4, ?5)");
   for (int i = 0; i < PRODUCTS; ++i) {
     prod_rec p = make_prod(i);
-    sqlite3_bind_blob(ins, 1, p.code, static_cast<int>(strlen(p.code)), SQLITE_STATIC);
-    sqlite3_bind_blob(ins, 2, p.ean, static_cast<int>(strlen(p.ean)), SQLITE_STATIC);
-    sqlite3_bind_blob(ins, 3, p.name, static_cast<int>(strlen(p.name)), SQLITE_STATIC);
-    sqlite3_bind_blob(ins, 4, p.sort, static_cast<int>(strlen(p.sort)), SQLITE_STATIC);
-    sqlite3_bind_blob(ins, 5, &p, sizeof p, SQLITE_STATIC);
-    sqlite3_step(ins);
-    sqlite3_reset(ins);
+    insert_prod(ins, p.code, p.ean, p.name, p.sort, &p, sizeof p);
   }
   sqlite3_finalize(ins);
   day_rec d{};
@@ -195,8 +155,7 @@ void build_raw() {
     sqlite3_bind_int64(il, 1, g_raw_big);
     sqlite3_bind_int(il, 2, i);
     sqlite3_bind_blob(il, 3, &l, sizeof l, SQLITE_STATIC);
-    sqlite3_step(il);
-    sqlite3_reset(il);
+    step_raw(il);
   }
   sqlite3_finalize(il);
   exec_raw("COMMIT");
@@ -209,14 +168,6 @@ void build_raw() {
   raw.walk = prep("SELECT data FROM line WHERE head_id = ?1 ORDER BY head_seq");
   raw.begin = prep("BEGIN IMMEDIATE");
   raw.commit = prep("COMMIT");
-}
-
-void step_raw(sqlite3_stmt* s) {
-  if (sqlite3_step(s) != SQLITE_DONE) {
-    std::fprintf(stderr, "bench_engine: raw: %s\n", sqlite3_errmsg(g_raw));
-    std::exit(1);
-  }
-  sqlite3_reset(s);
 }
 
 engine::DbAddr g_day = 0, g_big = 0;
@@ -489,6 +440,7 @@ BENCHMARK(BM_c_walk)->MinTime(3.0);
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--rss-child") == 0) return rss_child(argv[2]);
+  rawbench::who = "bench_engine";
   char tmpl[] = "/tmp/tq-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   g_dir = tmpl;

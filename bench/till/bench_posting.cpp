@@ -19,6 +19,7 @@
 
 #include "engine/admin.h"
 #include "engine/db.h"
+#include "bench/common/raw_sqlite.h"
 #include "params/tq7db.h"
 #include "products/tq5db.h"
 #include "till/sale_posting.h"
@@ -28,6 +29,8 @@
 #include "till/tq1db_access.h"
 
 namespace {
+
+using namespace rawbench;
 
 constexpr int PRODUCTS = 1000;
 constexpr int LINES = 10;
@@ -108,71 +111,20 @@ void posting_engine(int n)
 
 // ---- raw SQLite: the set links are indexed columns of the member rows.
 
-sqlite3* g_raw = nullptr;
 struct {
     sqlite3_stmt *begin, *commit, *ins_head, *upd_head, *ins_line, *find_code, *upd_prod, *upd_day;
 } raw;
-
-void exec_raw(const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(g_raw, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "bench_till_posting: raw: %s\n", err ? err : "?");
-        std::exit(1);
-    }
-}
-
-sqlite3_stmt* prep(const char* sql)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(g_raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-        std::exit(1);
-    return s;
-}
-
-void step_raw(sqlite3_stmt* s)
-{
-    if (sqlite3_step(s) != SQLITE_DONE) {
-        std::fprintf(stderr, "bench_till_posting: raw: %s\n", sqlite3_errmsg(g_raw));
-        std::exit(1);
-    }
-    sqlite3_reset(s);
-}
 
 int64_t g_raw_day = 0;
 
 void build_raw()
 {
-    std::string pos = g_dir + "/rawpos", prod = g_dir + "/rawprod";
-    if (sqlite3_open_v2(pos.c_str(), &g_raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-        std::exit(1);
-    exec_raw("PRAGMA locking_mode = EXCLUSIVE");
-    std::string att = "ATTACH DATABASE '" + prod + "' AS p";  // our own temporary path
-    exec_raw(att.c_str());
-    exec_raw("PRAGMA main.journal_mode = DELETE; PRAGMA p.journal_mode = DELETE;"
-             "PRAGMA main.synchronous = FULL; PRAGMA p.synchronous = FULL;"
-             "CREATE TABLE p.prod (id INTEGER PRIMARY KEY AUTOINCREMENT, code BLOB UNIQUE, ean BLOB UNIQUE,"
-             " name BLOB, sort BLOB, data BLOB);"
-             "CREATE INDEX p.prod_name ON prod (name, id); CREATE INDEX p.prod_sort ON prod (sort, id);"
-             "CREATE TABLE day (id INTEGER PRIMARY KEY AUTOINCREMENT, day INTEGER UNIQUE, data BLOB);"
-             "CREATE TABLE head (id INTEGER PRIMARY KEY AUTOINCREMENT, number INTEGER UNIQUE, day_id INTEGER,"
-             " seq INTEGER, data BLOB);"
-             "CREATE INDEX head_day ON head (day_id, seq);"
-             "CREATE TABLE line (id INTEGER PRIMARY KEY AUTOINCREMENT, head_id INTEGER, head_seq INTEGER,"
-             " day_id INTEGER, day_ord BLOB, eri_id INTEGER, data BLOB);"
-             "CREATE INDEX line_head ON line (head_id, head_seq); CREATE INDEX line_day ON line (day_id, day_ord);"
-             "CREATE INDEX line_eri ON line (eri_id, id);");
+    open_raw(g_dir, " eri_id INTEGER,", "CREATE INDEX line_eri ON line (eri_id, id);");
     exec_raw("BEGIN");
     sqlite3_stmt* ins = prep("INSERT INTO prod (code, ean, name, sort, data) VALUES (?1, ?2, ?3, ?4, ?5)");
     for (int i = 0; i < PRODUCTS; ++i) {
         tuote_rec p = make_product(i);
-        sqlite3_bind_blob(ins, 1, p.tuotekdi, static_cast<int>(strlen(p.tuotekdi)), SQLITE_STATIC);
-        sqlite3_bind_blob(ins, 2, p.EANkoodi, static_cast<int>(strlen(p.EANkoodi)), SQLITE_STATIC);
-        sqlite3_bind_blob(ins, 3, p.nimike, static_cast<int>(strlen(p.nimike)), SQLITE_STATIC);
-        sqlite3_bind_blob(ins, 4, p.LAJITTELUKDI, static_cast<int>(strlen(p.LAJITTELUKDI)), SQLITE_STATIC);
-        sqlite3_bind_blob(ins, 5, &p, sizeof p, SQLITE_STATIC);
-        step_raw(ins);
+        insert_prod(ins, p.tuotekdi, p.EANkoodi, p.nimike, p.LAJITTELUKDI, &p, sizeof p);
     }
     sqlite3_finalize(ins);
     exec_raw("INSERT INTO day (day, data) VALUES (19960305, zeroblob(60))");
@@ -349,6 +301,7 @@ BENCHMARK(BM_b_posting_10_lines_with_voucher_file)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
+    rawbench::who = "bench_till_posting";
     char tmpl[] = "/tmp/tq_bench_posting_XXXXXX";
     if (!::mkdtemp(tmpl))
         return 1;

@@ -116,7 +116,9 @@ void open_shop()
     engine::open("tq1db;tq5db;tq7db", "x");
 }
 
-void BM_LookupByCode(benchmark::State& state)
+// Products found by their code or EAN through the till's lookup, spread
+// over the whole table.
+void lookup_products(benchmark::State& state, bool by_ean)
 {
     open_shop();
     int i = 1;
@@ -125,28 +127,22 @@ void BM_LookupByCode(benchmark::State& state)
         product_code(i, code, ean);
         struct tuote_rec p;
         int32_t dba = 0;
-        if (dd_find_tuote_varastodb(code, &p, &dba, tq1db::DB_VARASTO) != 0)
+        if (dd_find_tuote_varastodb(by_ean ? ean : code, &p, &dba, tq1db::DB_VARASTO) != 0)
             state.SkipWithError("not found");
         i = (i + 7919) % PRODUCTS + 1;
     }
     engine::close();
 }
+
+void BM_LookupByCode(benchmark::State& state)
+{
+    lookup_products(state, false);
+}
 BENCHMARK(BM_LookupByCode)->Unit(benchmark::kMicrosecond);
 
 void BM_LookupByEan(benchmark::State& state)
 {
-    open_shop();
-    int i = 1;
-    for (auto _ : state) {
-        char code[10], ean[14];
-        product_code(i, code, ean);
-        struct tuote_rec p;
-        int32_t dba = 0;
-        if (dd_find_tuote_varastodb(ean, &p, &dba, tq1db::DB_VARASTO) != 0)
-            state.SkipWithError("not found");
-        i = (i + 7919) % PRODUCTS + 1;
-    }
-    engine::close();
+    lookup_products(state, true);
 }
 BENCHMARK(BM_LookupByEan)->Unit(benchmark::kMicrosecond);
 

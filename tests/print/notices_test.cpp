@@ -41,6 +41,20 @@ protected:
         kit::test::at_wait([this, top] { tops_.push_back(kit::test::row(0).substr(0, top.size()) == top ? "" : kit::test::row(0)); });
         kit::test::key(k);
     }
+    // Key first, then right 40 times; at that wait *row gets the screen row
+    // that shows "LOPPU" (left as it was if none does); then Esc.
+    static void scroll_right_and_leave(int first, std::string* row)
+    {
+        kit::test::key(first);
+        for (int i = 0; i < 40; ++i)
+            kit::test::key(kit::K_RIGHT);
+        kit::test::at_wait([row] {
+            int r = 0, c = 0;
+            if (kit::test::find("LOPPU", &r, &c))
+                *row = kit::test::row(r);
+        });
+        kit::test::key(kit::K_ESC);
+    }
     std::vector<std::string> tops_;   // empty entries where the row was as expected
 };
 
@@ -99,29 +113,13 @@ TEST_F(Viewer, PagesWithF10AndLeavesAfterTheLast)
 TEST_F(Viewer, ScrollsSidewaysAndLeavesOnEsc)
 {
     write_notices();
-    kit::test::keys({kit::K_PGDN});
-    for (int i = 0; i < 40; ++i)
-        kit::test::key(kit::K_RIGHT);
     std::string row;
-    kit::test::at_wait([&] {
-        int r = 0, c = 0;
-        if (kit::test::find("LOPPU", &r, &c))
-            row = kit::test::row(r);
-    });
-    kit::test::key(kit::K_ESC);
+    scroll_right_and_leave(kit::K_PGDN, &row);
     // After PgDn row 10 lies above the window: Home goes back first.
     EXPECT_EQ(nayta_tdsto("tiedoitu.txt"), 1);
     EXPECT_EQ(row, "");
 
-    kit::test::keys({kit::K_DOWN});
-    for (int i = 0; i < 40; ++i)
-        kit::test::key(kit::K_RIGHT);
-    kit::test::at_wait([&] {
-        int r = 0, c = 0;
-        if (kit::test::find("LOPPU", &r, &c))
-            row = kit::test::row(r);
-    });
-    kit::test::key(kit::K_ESC);
+    scroll_right_and_leave(kit::K_DOWN, &row);
     EXPECT_EQ(nayta_tdsto("tiedoitu.txt"), 1);
     // Row 10 is on screen row 8 with its end (112 wide, 80 shown, 32 right).
     EXPECT_EQ(row.substr(0, 3), "---");
