@@ -90,7 +90,7 @@ int is_printer_name(const char* name)
 
 kit::Form* init_kysy_nimi_tdsto(char* name_buffer)
 {
-    kit::FormSpec panel;
+    kit::FormDesc panel;
     panel.name = "kysy_nimi_tdsto";
     panel.row = 10;
     panel.col = 14;
@@ -102,7 +102,7 @@ kit::Form* init_kysy_nimi_tdsto(char* name_buffer)
     if (f == nullptr)
         return nullptr;
     kit::form_add_text(f, 1, 2, "Anna tulostiedoston nimi");
-    kit::FieldSpec fs;
+    kit::FieldDesc fs;
     fs.name = "tdsto_nimi";
     fs.row = 3;
     fs.col = 2;
@@ -124,7 +124,7 @@ kit::Form* init_kysy_nimi_tdsto(char* name_buffer)
 
 kit::Menu* init_kysy_attr_tdsto()
 {
-    kit::MenuSpec panel;
+    kit::MenuDesc panel;
     panel.name = "kysy_attr_tdsto";
     panel.kind = kit::MenuKind::Popup;
     panel.row = 15;

@@ -195,22 +195,22 @@ private:
 
     enum class V { Pair, Number, Numbers3, Name, Text, Border, Type, Opts, FormOpts, Flag };
 
-    struct Spec {
+    struct AttrRule {
         const char* key;
         V kind;
         bool required;
     };
 
-    // Checks key=value tokens from `first` against the specs; flags are bare
+    // Checks key=value tokens from `first` against the rules; flags are bare
     // words listed as V::Flag.
     // Attributes of fields and region columns.
-    static inline const std::vector<Spec> k_input_attrs = {
+    static inline const std::vector<AttrRule> k_input_attrs = {
         {"buf", V::Name, true},     {"type", V::Type, false},    {"width", V::Number, false},
         {"pic", V::Text, false},    {"clist", V::Text, false},   {"help", V::Text, false},
         {"status", V::Text, false}, {"opt", V::Opts, false},     {"attr", V::Numbers3, false},
         {"bf", V::Name, false},     {"ef", V::Name, false},      {"val", V::Name, false}};
 
-    std::vector<DlbAttr> attributes(const std::vector<Token>& toks, size_t first, const std::vector<Spec>& specs,
+    std::vector<DlbAttr> attributes(const std::vector<Token>& toks, size_t first, const std::vector<AttrRule>& rules,
                                     bool* flag = nullptr) {
         std::vector<DlbAttr> out;
         std::set<std::string> seen;
@@ -218,14 +218,14 @@ private:
             const Token& t = toks[i];
             if (!t.has_value) {
                 bool is_flag = false;
-                for (const Spec& s : specs)
+                for (const AttrRule& s : rules)
                     if (s.kind == V::Flag && !t.quoted && t.text == s.key) is_flag = true;
                 if (!is_flag) fail(t.quoted ? "unexpected string" : "unexpected word '" + t.text + "'");
                 if (flag) *flag = true;
                 continue;
             }
-            const Spec* sp = nullptr;
-            for (const Spec& s : specs)
+            const AttrRule* sp = nullptr;
+            for (const AttrRule& s : rules)
                 if (t.key == s.key && s.kind != V::Flag) sp = &s;
             if (!sp) fail("unknown attribute " + t.key);
             if (!seen.insert(t.key).second) fail("attribute " + t.key + " given twice");
@@ -251,7 +251,7 @@ private:
             }
             out.push_back(DlbAttr{t.key, v});
         }
-        for (const Spec& s : specs)
+        for (const AttrRule& s : rules)
             if (s.required && !seen.count(s.key)) fail(std::string("attribute ") + s.key + " missing");
         return out;
     }

@@ -93,7 +93,7 @@ bool all_input_blank(const Field* fld, const std::string& text) {
     return true;
 }
 
-void init_data_field(Field* it, const FieldSpec& s) {
+void init_data_field(Field* it, const FieldDesc& s) {
     it->name = str(s.name);
     it->row = s.row;
     it->col = s.col;
@@ -142,17 +142,17 @@ void resize_region(Field* r) {
 
 // ---------------------------------------------------------------- building
 
-Form* form_new(const FormSpec& spec) {
+Form* form_new(const FormDesc& info) {
     auto* f = new Form;
-    f->spec = spec;
-    f->name = str(spec.name);
-    f->title = str(spec.title);
-    f->help = str(spec.help);
-    f->status = str(spec.status);
-    f->spec.name = f->name.c_str();
-    f->spec.title = spec.title ? f->title.c_str() : nullptr;
-    f->spec.help = f->help.c_str();
-    f->spec.status = f->status.c_str();
+    f->info = info;
+    f->name = str(info.name);
+    f->title = str(info.title);
+    f->help = str(info.help);
+    f->status = str(info.status);
+    f->info.name = f->name.c_str();
+    f->info.title = info.title ? f->title.c_str() : nullptr;
+    f->info.help = f->help.c_str();
+    f->info.status = f->status.c_str();
     return f;
 }
 
@@ -173,15 +173,15 @@ Field* form_add_text(Form* f, int row, int col, const char* text, int attr) {
     return add_item(f, std::move(it));
 }
 
-Field* form_add_field(Form* f, const FieldSpec& spec) {
+Field* form_add_field(Form* f, const FieldDesc& info) {
     auto it = std::make_unique<Field>();
-    it->kind = (spec.options & OPT_DISPLAY) ? ItemKind::Display : ItemKind::Field;
-    init_data_field(it.get(), spec);
+    it->kind = (info.options & OPT_DISPLAY) ? ItemKind::Display : ItemKind::Field;
+    init_data_field(it.get(), info);
     return add_item(f, std::move(it));
 }
 
-Field* form_add_display(Form* f, const FieldSpec& spec) {
-    FieldSpec s = spec;
+Field* form_add_display(Form* f, const FieldDesc& info) {
+    FieldDesc s = info;
     s.options |= OPT_DISPLAY;
     return form_add_field(f, s);
 }
@@ -217,7 +217,7 @@ Field* form_add_list(Form* f, const char* name, int row, int col, int rows, int 
     return add_item(f, std::move(it));
 }
 
-Field* form_add_region(Form* f, const RegionSpec& s) {
+Field* form_add_region(Form* f, const RegionDesc& s) {
     auto it = std::make_unique<Field>();
     it->kind = ItemKind::Region;
     it->name = str(s.name);
@@ -234,11 +234,11 @@ Field* form_add_region(Form* f, const RegionSpec& s) {
     return add_item(f, std::move(it));
 }
 
-Field* region_add_column(Field* region, const FieldSpec& spec) {
+Field* region_add_column(Field* region, const FieldDesc& info) {
     if (!region || region->kind != ItemKind::Region) return nullptr;
     auto it = std::make_unique<Field>();
     it->kind = ItemKind::Column;
-    init_data_field(it.get(), spec);
+    init_data_field(it.get(), info);
     it->row = 0;
     it->form = region->form;
     it->region = region;
@@ -673,15 +673,15 @@ void draw_form(Form* f) {
 void form_show(Form* f) {
     if (!f) return;
     if (!f->win) {
-        WindowSpec ws;
-        ws.row = f->spec.row;
-        ws.col = f->spec.col;
-        ws.height = f->spec.height;
-        ws.width = f->spec.width;
-        ws.attr = f->spec.attr;
-        ws.border = f->spec.border;
-        ws.title = f->spec.title;
-        ws.shadow = f->spec.shadow;
+        WindowDesc ws;
+        ws.row = f->info.row;
+        ws.col = f->info.col;
+        ws.height = f->info.height;
+        ws.width = f->info.width;
+        ws.attr = f->info.attr;
+        ws.border = f->info.border;
+        ws.title = f->info.title;
+        ws.shadow = f->info.shadow;
         f->win = window_new(ws);
         if (!f->win) return;
     }

@@ -30,7 +30,7 @@ constexpr unsigned OPT_SKIP = 0x0400;       // the cursor passes over it
 constexpr unsigned FORM_VERIFY_EXIT = 0x0001;  // F10 asks general text 7
 constexpr unsigned FORM_VERIFY_QUIT = 0x0002;  // Esc asks general text 8
 
-struct FormSpec {
+struct FormDesc {
     const char* name = "";
     int row = 0, col = 0, height = 3, width = 10;  // screen position and size, border included
     Border border = Border::None;
@@ -44,7 +44,7 @@ struct FormSpec {
 
 // A data item. For a field or display, data points at the value; for a
 // region column, offset is the member's place in the row struct.
-struct FieldSpec {
+struct FieldDesc {
     const char* name = "";
     int row = 0, col = 0;        // inside the form's border (columns: col only)
     void* data = nullptr;
@@ -61,7 +61,7 @@ struct FieldSpec {
     int attr[3] = {-1, -1, -1};  // normal, active, protected; -1 = the roles
 };
 
-struct RegionSpec {
+struct RegionDesc {
     const char* name = "";
     int row = 0, col = 0;
     void* data = nullptr;   // first row
@@ -77,11 +77,11 @@ enum class HookSlot : unsigned char { BF, EF, BS, ES, BR, ER };
 
 // ---- Building
 
-Form* form_new(const FormSpec& spec);
+Form* form_new(const FormDesc& info);
 void form_free(Form* f);  // hides it first; nullptr is fine
 Field* form_add_text(Form* f, int row, int col, const char* text, int attr = -1);
-Field* form_add_field(Form* f, const FieldSpec& spec);
-Field* form_add_display(Form* f, const FieldSpec& spec);
+Field* form_add_field(Form* f, const FieldDesc& info);
+Field* form_add_display(Form* f, const FieldDesc& info);
 // A button: its action runs on Enter, Space or its letter (the first
 // non-blank character of the label) and sets the next action itself.
 Field* form_add_button(Form* f, const char* name, int row, int col, const char* label, Hook action,
@@ -90,8 +90,8 @@ Field* form_add_button(Form* f, const char* name, int row, int col, const char* 
 // buf_size - 1) into buf and ends the form with AC_EXIT.
 Field* form_add_list(Form* f, const char* name, int row, int col, int rows, int width, MemFile* mf,
                      const char* section, char* buf, size_t buf_size, const char* status = nullptr);
-Field* form_add_region(Form* f, const RegionSpec& spec);
-Field* region_add_column(Field* region, const FieldSpec& spec);  // spec.offset in the row
+Field* form_add_region(Form* f, const RegionDesc& info);
+Field* region_add_column(Field* region, const FieldDesc& info);  // info.offset in the row
 
 void form_set_hook(Form* f, HookSlot slot, Hook h);  // BF or EF
 void form_set_validator(Form* f, Validator v);

@@ -73,7 +73,7 @@ struct Pending {
 
 struct Form {
     std::string name;
-    FormSpec spec;
+    FormDesc info;
     std::string title, help, status;
     Window* win = nullptr;
     bool shown = false;

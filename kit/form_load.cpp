@@ -83,10 +83,10 @@ Fn bound(const Library* lib, int line, const NameEntry* names, const std::string
     return reinterpret_cast<Fn>(e->h.fn);
 }
 
-// Fills spec from an item's attributes; checks the member against the layout.
-FieldSpec data_spec(const Library* lib, const DlbItem& it, const Layout* layout, unsigned char* base,
+// Fills info from an item's attributes; checks the member against the layout.
+FieldDesc data_desc(const Library* lib, const DlbItem& it, const Layout* layout, unsigned char* base,
                     bool column) {
-    FieldSpec s;
+    FieldDesc s;
     s.name = it.name.c_str();
     s.row = it.row;
     s.col = it.col;
@@ -145,7 +145,7 @@ Form* build_form(const Library* lib, const DlbForm& df, void* data, const Layout
                  MemFile* choices) {
     if (layout && layout->size == 0) bind_fail(lib, df.line, "empty layout");
     auto* base = static_cast<unsigned char*>(data);
-    FormSpec fs;
+    FormDesc fs;
     fs.name = df.name.c_str();
     pair(df.get("at"), &fs.row, &fs.col);
     pair(df.get("size"), &fs.height, &fs.width);
@@ -169,7 +169,7 @@ Form* build_form(const Library* lib, const DlbForm& df, void* data, const Layout
                 break;
             case DlbKind::Field:
             case DlbKind::Display: {
-                FieldSpec s = data_spec(lib, it, layout, base, false);
+                FieldDesc s = data_desc(lib, it, layout, base, false);
                 if (const std::string* cl = it.get("clist")) {
                     s.clist = choices;
                     s.clist_section = cl->c_str();
@@ -199,7 +199,7 @@ Form* build_form(const Library* lib, const DlbForm& df, void* data, const Layout
                 const std::string* rows = it.get("rows");
                 const Member* m = layout_find(layout, rows->c_str());
                 if (!m || !m->rows) bind_fail(lib, it.line, "region " + it.name + ": " + *rows + " is not a row array");
-                RegionSpec rs;
+                RegionDesc rs;
                 rs.name = it.name.c_str();
                 rs.row = it.row;
                 rs.col = it.col;
@@ -219,7 +219,7 @@ Form* build_form(const Library* lib, const DlbForm& df, void* data, const Layout
                 item_set_hook(r, HookSlot::BR, bound<Hook>(lib, it.line, names, it.get("br"), Handler::HookK));
                 item_set_hook(r, HookSlot::ER, bound<Hook>(lib, it.line, names, it.get("er"), Handler::HookK));
                 for (const DlbItem& c : it.columns) {
-                    FieldSpec s = data_spec(lib, c, m->rows, nullptr, true);
+                    FieldDesc s = data_desc(lib, c, m->rows, nullptr, true);
                     if ((m->offset + s.offset) % static_cast<size_t>(type_alignment(s.type)) != 0)
                         bind_fail(lib, c.line, "column " + c.name + " is not aligned for " + type_name(s.type));
                     if (const std::string* cl = c.get("clist")) {
@@ -248,7 +248,7 @@ Form* build_form(const Library* lib, const DlbForm& df, void* data, const Layout
 
 Menu* build_menu(const Library* lib, const DlbMenu& dm, const NameEntry* names, std::set<std::string>& open) {
     if (!open.insert(dm.name).second) bind_fail(lib, dm.line, "menu " + dm.name + " contains itself");
-    MenuSpec ms;
+    MenuDesc ms;
     ms.name = dm.name.c_str();
     ms.kind = dm.bar ? MenuKind::Bar : MenuKind::Popup;
     pair(dm.get("at"), &ms.row, &ms.col);
@@ -261,7 +261,7 @@ Menu* build_menu(const Library* lib, const DlbMenu& dm, const NameEntry* names, 
     if (!m) bind_fail(lib, dm.line, "menu " + dm.name + " cannot be made");
     try {
         for (const DlbMenuItem& it : dm.items) {
-            MenuItemSpec is;
+            MenuItemDesc is;
             is.label = it.label.c_str();
             if (const std::string* d = it.get("desc")) is.desc = d->c_str();
             if (const std::string* h = it.get("help")) is.help = h->c_str();

@@ -760,14 +760,14 @@ int form_key_help(Form* f) {
 
 int form_key_accept(Form* f) {
     if (!f) return 1;
-    if ((f->spec.options & FORM_VERIFY_EXIT) && !ask_yes(general_text(TXT_VERIFY_EXIT))) return 1;
+    if ((f->info.options & FORM_VERIFY_EXIT) && !ask_yes(general_text(TXT_VERIFY_EXIT))) return 1;
     f->next_action = AC_EXIT;
     return 1;
 }
 
 int form_key_quit(Form* f) {
     if (!f) return 1;
-    if ((f->spec.options & FORM_VERIFY_QUIT) && !ask_yes(general_text(TXT_VERIFY_QUIT))) return 1;
+    if ((f->info.options & FORM_VERIFY_QUIT) && !ask_yes(general_text(TXT_VERIFY_QUIT))) return 1;
     f->next_action = AC_QUIT;
     return 1;
 }

@@ -151,30 +151,30 @@ void free_rec(Menu* m, std::vector<Menu*>& seen) {
 
 }  // namespace
 
-Menu* menu_new(const MenuSpec& spec) {
+Menu* menu_new(const MenuDesc& info) {
   auto* m = new (std::nothrow) Menu;
   if (!m) {
     set_error(KE_MEMORY);
     return nullptr;
   }
-  m->name = spec.name ? spec.name : "";
-  m->kind = spec.kind;
-  m->row = spec.row;
-  m->col = spec.col;
-  m->width = spec.width;
-  m->attr = spec.attr < 0 ? role_attr(ROLE_WINDOW) : spec.attr;
-  m->border = spec.border;
-  m->title = spec.title ? spec.title : "";
-  m->help = spec.help ? spec.help : "";
-  m->shadow = spec.shadow;
-  m->esc_leaves = spec.esc_leaves;
+  m->name = info.name ? info.name : "";
+  m->kind = info.kind;
+  m->row = info.row;
+  m->col = info.col;
+  m->width = info.width;
+  m->attr = info.attr < 0 ? role_attr(ROLE_WINDOW) : info.attr;
+  m->border = info.border;
+  m->title = info.title ? info.title : "";
+  m->help = info.help ? info.help : "";
+  m->shadow = info.shadow;
+  m->esc_leaves = info.esc_leaves;
   reset_error();
   return m;
 }
 
 Menu* menu_new(const char* name, MenuKind kind, int row, int col, int width, int attr, Border border,
                const char* title) {
-  return menu_new(MenuSpec{
+  return menu_new(MenuDesc{
       .name = name, .kind = kind, .row = row, .col = col, .width = width, .attr = attr, .border = border, .title = title});
 }
 
@@ -183,17 +183,17 @@ void menu_free(Menu* m) {
   free_rec(m, seen);
 }
 
-int menu_add_item(Menu* m, const MenuItemSpec& spec) {
+int menu_add_item(Menu* m, const MenuItemDesc& info) {
   if (!m) return -1;
   MenuItem it;
-  it.label = spec.label ? spec.label : "";
-  it.desc = spec.desc ? spec.desc : "";
-  it.help = spec.help ? spec.help : "";
-  it.action = spec.action;
-  it.submenu = spec.submenu;
-  it.column = spec.column;
-  it.mark_pos = spec.mark_pos;
-  it.mark_attr = spec.mark_attr;
+  it.label = info.label ? info.label : "";
+  it.desc = info.desc ? info.desc : "";
+  it.help = info.help ? info.help : "";
+  it.action = info.action;
+  it.submenu = info.submenu;
+  it.column = info.column;
+  it.mark_pos = info.mark_pos;
+  it.mark_attr = info.mark_attr;
   try {
     m->items.push_back(std::move(it));
   } catch (const std::bad_alloc&) {
@@ -204,11 +204,11 @@ int menu_add_item(Menu* m, const MenuItemSpec& spec) {
 }
 
 int menu_add_item(Menu* m, const char* label, MenuAction action, const char* desc, const char* help) {
-  return menu_add_item(m, MenuItemSpec{.label = label, .desc = desc, .help = help, .action = action});
+  return menu_add_item(m, MenuItemDesc{.label = label, .desc = desc, .help = help, .action = action});
 }
 
 int menu_add_submenu(Menu* m, const char* label, Menu* submenu, const char* desc, const char* help) {
-  return menu_add_item(m, MenuItemSpec{.label = label, .desc = desc, .help = help, .submenu = submenu});
+  return menu_add_item(m, MenuItemDesc{.label = label, .desc = desc, .help = help, .submenu = submenu});
 }
 
 void menu_set_action(Menu* m, int item, MenuAction action) {

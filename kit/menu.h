@@ -14,7 +14,7 @@ using MenuAction = int (*)(Menu*);
 
 enum class MenuKind : unsigned char { Bar, Popup };
 
-struct MenuSpec {
+struct MenuDesc {
   const char* name = "";
   MenuKind kind = MenuKind::Popup;
   int row = 0, col = 0;            // -1: a submenu placed by its parent
@@ -27,7 +27,7 @@ struct MenuSpec {
   bool esc_leaves = false;         // Esc on the top menu ends the run, nothing chosen
 };
 
-struct MenuItemSpec {
+struct MenuItemDesc {
   const char* label = "";
   const char* desc = nullptr;   // shown on the status row while current
   const char* help = nullptr;   // help key ("*KEY")
@@ -38,14 +38,14 @@ struct MenuItemSpec {
   int mark_attr = -1;           // attribute number of the mark (-1: ROLE_MARK)
 };
 
-Menu* menu_new(const MenuSpec& spec);
+Menu* menu_new(const MenuDesc& info);
 Menu* menu_new(const char* name, MenuKind kind, int row, int col, int width = 0, int attr = -1,
                Border border = Border::Single, const char* title = nullptr);
 // Frees the menu and the submenus it owns.
 void menu_free(Menu* m);
 
 // Returns the item's index, -1 (kit error 1) when it cannot be added.
-int menu_add_item(Menu* m, const MenuItemSpec& item);
+int menu_add_item(Menu* m, const MenuItemDesc& item);
 int menu_add_item(Menu* m, const char* label, MenuAction action, const char* desc = nullptr,
                   const char* help = nullptr);
 int menu_add_submenu(Menu* m, const char* label, Menu* submenu, const char* desc = nullptr,

@@ -110,8 +110,8 @@ void window_draw_memfile(Window* w) {
 
 }  // namespace detail
 
-Window* window_new(const WindowSpec& spec) {
-  if (spec.height < 1 || spec.width < 1) {
+Window* window_new(const WindowDesc& info) {
+  if (info.height < 1 || info.width < 1) {
     set_error(KE_DEFINITION);
     return nullptr;
   }
@@ -120,15 +120,15 @@ Window* window_new(const WindowSpec& spec) {
     set_error(KE_MEMORY);
     return nullptr;
   }
-  w->row = spec.row;
-  w->col = spec.col;
-  w->height = spec.height;
-  w->width = spec.width;
-  w->attr = spec.attr < 0 ? role_attr(ROLE_WINDOW) : spec.attr;
-  w->border = spec.border;
+  w->row = info.row;
+  w->col = info.col;
+  w->height = info.height;
+  w->width = info.width;
+  w->attr = info.attr < 0 ? role_attr(ROLE_WINDOW) : info.attr;
+  w->border = info.border;
   if (w->border != Border::None && (w->height < 3 || w->width < 3)) w->border = Border::None;
-  w->title = spec.title ? spec.title : "";
-  w->shadow = spec.shadow;
+  w->title = info.title ? info.title : "";
+  w->shadow = info.shadow;
   int off = w->border == Border::None ? 0 : 2;
   w->in_rows = w->height - off;
   w->in_cols = w->width - off;
@@ -140,7 +140,7 @@ Window* window_new(const WindowSpec& spec) {
 
 Window* window_new(int row, int col, int height, int width, int attr, Border border,
                    const char* title, bool shadow) {
-  return window_new(WindowSpec{.row = row,
+  return window_new(WindowDesc{.row = row,
                                .col = col,
                                .height = height,
                                .width = width,

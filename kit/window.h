@@ -11,7 +11,7 @@ namespace kit {
 struct Window;
 struct MemFile;
 
-struct WindowSpec {
+struct WindowDesc {
   int row = 0, col = 0;         // top left corner on the screen (border included)
   int height = 1, width = 1;    // border included
   int attr = -1;                // attribute number; -1 = ROLE_WINDOW
@@ -20,7 +20,7 @@ struct WindowSpec {
   bool shadow = false;
 };
 
-Window* window_new(const WindowSpec& spec);
+Window* window_new(const WindowDesc& info);
 Window* window_new(int row, int col, int height, int width, int attr = -1,
                    Border border = Border::None, const char* title = nullptr, bool shadow = false);
 void window_free(Window* w);  // hides it first; nullptr is fine

@@ -42,21 +42,21 @@ kit::Menu* build_transaction_menu()
 {
     if (transaction_menu != nullptr)
         kit::menu_free(transaction_menu);
-    kit::MenuSpec spec;
-    spec.name = "tq1_bar";
-    spec.kind = kit::MenuKind::Bar;
-    spec.row = 0;
-    spec.col = 0;
-    spec.width = 80;
-    spec.attr = 1;
-    spec.border = kit::Border::None;
-    spec.help = "*VALIKKO";
-    transaction_menu = kit::menu_new(spec);
+    kit::MenuDesc info;
+    info.name = "tq1_bar";
+    info.kind = kit::MenuKind::Bar;
+    info.row = 0;
+    info.col = 0;
+    info.width = 80;
+    info.attr = 1;
+    info.border = kit::Border::None;
+    info.help = "*VALIKKO";
+    transaction_menu = kit::menu_new(info);
     if (transaction_menu == nullptr)
         return nullptr;
     kit::menu_clear_options(transaction_menu, MENU_OPTION_0X200);
     for (const bar_item& b : bar_items) {
-        kit::MenuItemSpec it;
+        kit::MenuItemDesc it;
         it.label = b.label;
         it.desc = b.desc;
         it.help = b.help;

@@ -156,15 +156,15 @@ int32_t valitse_va_rec(char* code, int key_number, int16_t, int16_t database)
 
 kit::Form* build_pick_list_form(char* value, kit::MemFile* mf)
 {
-    kit::FormSpec spec;
-    spec.name = "list_fm";
-    spec.row = 10;
-    spec.col = 2;
-    spec.height = 12;
-    spec.width = 75;
-    spec.attr = 1;
-    spec.border = kit::Border::Single;
-    kit::Form* f = kit::form_new(spec);
+    kit::FormDesc info;
+    info.name = "list_fm";
+    info.row = 10;
+    info.col = 2;
+    info.height = 12;
+    info.width = 75;
+    info.attr = 1;
+    info.border = kit::Border::Single;
+    kit::Form* f = kit::form_new(info);
     if (f == nullptr)
         return nullptr;
     kit::Field* list = kit::form_add_list(f, "list_row", 0, 0, 10, 73, mf, "*VALITSE", value, VALUE_SIZE,

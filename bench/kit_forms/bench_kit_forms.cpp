@@ -50,12 +50,12 @@ void BM_KeystrokeThroughRegion(benchmark::State& state) {
     Data d{};
     kit::Form* f = kit::form_new({.name = "bench_fm", .row = 1, .col = 0, .height = 20, .width = 80,
                                   .border = kit::Border::Double, .title = " Myynti "});
-    kit::FieldSpec s;
+    kit::FieldDesc s;
     s.name = "seller";
     s.data = d.seller;
     s.size = sizeof d.seller;
     kit::item_set_hook(kit::form_add_field(f, s), kit::HookSlot::EF, hook);
-    kit::RegionSpec rs;
+    kit::RegionDesc rs;
     rs.name = "rows_sr";
     rs.row = 2;
     rs.col = 1;
@@ -79,7 +79,7 @@ void BM_KeystrokeThroughRegion(benchmark::State& state) {
                 {"price", 51, offsetof(Row, price), 4, kit::Type::Long, "#####@##"},
                 {"total", 60, offsetof(Row, total), 4, kit::Type::Long, "######@##"}};
     for (const Col& c : cols) {
-        kit::FieldSpec cs;
+        kit::FieldDesc cs;
         cs.name = c.name;
         cs.col = c.col;
         cs.offset = c.off;
@@ -92,7 +92,7 @@ void BM_KeystrokeThroughRegion(benchmark::State& state) {
         kit::item_set_hook(col, kit::HookSlot::EF, std::strcmp(c.name, "price") == 0 ? ef_sum : hook);
         kit::item_set_validator(col, val);
     }
-    kit::FieldSpec sum;
+    kit::FieldDesc sum;
     sum.name = "sum";
     sum.row = 13;
     sum.col = 60;

@@ -28,7 +28,7 @@ class Forms : public ::testing::Test {
         const char* rows[] = {"*OTHER", "X muu", "*KOODIT", "10 kymmenen", "1 yksi", "KÄTE k\x84teinen"};
         for (int i = 0; i < 6; ++i)
             kit::mf_put_row(mf_, i, rows[i]);
-        kit::FormSpec fs;
+        kit::FormDesc fs;
         fs.name = "test_fm";
         fs.row = 2;
         fs.col = 2;
@@ -38,7 +38,7 @@ class Forms : public ::testing::Test {
         form_ = kit::form_new(fs);
         ASSERT_NE(form_, nullptr);
         std::memset(code_, 0, sizeof code_);
-        kit::FieldSpec f;
+        kit::FieldDesc f;
         f.name = "koodi";
         f.row = 1;
         f.col = 1;

@@ -28,7 +28,7 @@ struct DemoData {
 // F6: a small form on a data buffer; F10 accepts, Esc quits.
 std::string run_form() {
   DemoData d{};
-  kit::FormSpec fs;
+  kit::FormDesc fs;
   fs.name = "demo_fm";
   fs.row = 6;
   fs.col = 15;
@@ -42,7 +42,7 @@ std::string run_form() {
   kit::Form* f = kit::form_new(fs);
   if (!f) return "ei lomaketta";
   kit::form_add_text(f, 1, 2, "Nimi");
-  kit::FieldSpec name;
+  kit::FieldDesc name;
   name.name = "nimi";
   name.row = 1;
   name.col = 12;
@@ -52,7 +52,7 @@ std::string run_form() {
   name.width = 20;
   kit::form_add_field(f, name);
   kit::form_add_text(f, 3, 2, "Summa");
-  kit::FieldSpec amount;
+  kit::FieldDesc amount;
   amount.name = "summa";
   amount.row = 3;
   amount.col = 12;

@@ -133,12 +133,12 @@ TEST_F(MenuTest, EscClosesASubmenuAndDoesNothingOnTheTopMenu) {
 }
 
 TEST_F(MenuTest, EscLeavesATopMenuMadeSo) {
-  kit::MenuSpec spec;
-  spec.name = "kysy";
-  spec.row = 5;
-  spec.col = 5;
-  spec.esc_leaves = true;
-  kit::Menu* m = kit::menu_new(spec);
+  kit::MenuDesc info;
+  info.name = "kysy";
+  info.row = 5;
+  info.col = 5;
+  info.esc_leaves = true;
+  kit::Menu* m = kit::menu_new(info);
   kit::menu_add_item(m, "Nolla", act_zero);
   kit::menu_add_submenu(m, "Ala", kit::menu_new("ala", kit::MenuKind::Popup, -1, -1));
   kit::menu_add_item(kit::menu_item_submenu(m, 1), "Yksi", act_one);

@@ -44,9 +44,9 @@ struct FormTest : ::testing::Test {
 };
 
 // A field or display on data (a value of the given type and size in bytes).
-inline kit::FieldSpec field_spec(const char* name, int row, int col, void* data, kit::Type type, size_t size,
+inline kit::FieldDesc field_desc(const char* name, int row, int col, void* data, kit::Type type, size_t size,
                                  const char* pic = nullptr, unsigned options = 0) {
-    kit::FieldSpec s;
+    kit::FieldDesc s;
     s.name = name;
     s.row = row;
     s.col = col;

@@ -106,9 +106,9 @@ TEST_F(FormTest, BlankZeroInFormsBuiltInCode) {
     double rate = 0.004;  // shows as 0,00: blank
     double other = 1.5;
     kit::Form* f = kit::form_new({.name = "c", .row = 0, .col = 0, .height = 5, .width = 30});
-    kit::form_add_field(f, kf::field_spec("count", 0, 0, &count, kit::Type::Short, 2, "####", kit::OPT_BLANKZERO));
-    kit::form_add_field(f, kf::field_spec("rate", 1, 0, &rate, kit::Type::Double, 8, "##@##", kit::OPT_BLANKZERO));
-    kit::form_add_field(f, kf::field_spec("other", 2, 0, &other, kit::Type::Double, 8, "##@##", kit::OPT_BLANKZERO));
+    kit::form_add_field(f, kf::field_desc("count", 0, 0, &count, kit::Type::Short, 2, "####", kit::OPT_BLANKZERO));
+    kit::form_add_field(f, kf::field_desc("rate", 1, 0, &rate, kit::Type::Double, 8, "##@##", kit::OPT_BLANKZERO));
+    kit::form_add_field(f, kf::field_desc("other", 2, 0, &other, kit::Type::Double, 8, "##@##", kit::OPT_BLANKZERO));
     kit::form_show(f);
     EXPECT_EQ(kit::test::row(0).substr(0, 4), "    ");
     EXPECT_EQ(kit::test::row(1).substr(0, 5), "     ");

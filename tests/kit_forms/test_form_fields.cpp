@@ -92,9 +92,9 @@ TEST_F(FormTest, TypedKeysAgainstEachTypeAndPicture) {
         SCOPED_TRACE(c.label);
         Buf b{};
         kit::Form* f = kit::form_new({.name = "t", .row = 2, .col = 2, .height = 8, .width = 60});
-        kit::form_add_field(f, kf::field_spec("x", 1, 1, reinterpret_cast<char*>(&b) + c.offset, c.type, c.size,
+        kit::form_add_field(f, kf::field_desc("x", 1, 1, reinterpret_cast<char*>(&b) + c.offset, c.type, c.size,
                                               c.pic, c.opts));
-        kit::form_add_field(f, kf::field_spec("y", 2, 1, b.other, kit::Type::Text, sizeof b.other));
+        kit::form_add_field(f, kf::field_desc("y", 2, 1, b.other, kit::Type::Text, sizeof b.other));
         std::string err;
         std::string cur;
         kit::test::type(c.keys);
@@ -123,9 +123,9 @@ TEST_F(FormTest, KeyRefusalsShowTheirTexts) {
     Buf b{};
     std::strcpy(b.text, "vanha");
     kit::Form* f = kit::form_new({.name = "t", .row = 2, .col = 2, .height = 8, .width = 60});
-    kit::form_add_field(f, kf::field_spec("yn", 0, 0, &b.yes, kit::Type::YesNo, 1));
+    kit::form_add_field(f, kf::field_desc("yn", 0, 0, &b.yes, kit::Type::YesNo, 1));
     kit::Field* prot = kit::form_add_field(
-        f, kf::field_spec("pr", 1, 0, b.text, kit::Type::Text, sizeof b.text, nullptr, kit::OPT_PROTECTED));
+        f, kf::field_desc("pr", 1, 0, b.text, kit::Type::Text, sizeof b.text, nullptr, kit::OPT_PROTECTED));
     std::string e1, e2;
     int beeps0 = kit::test::beeps();
     kit::test::type("x");
@@ -168,7 +168,7 @@ TEST_F(FormTest, EditingKeys) {
         char buf[11] = "abcde";
         kit::Form* f = kit::form_new({.name = "e", .row = 1, .col = 1, .height = 5, .width = 30});
         if (c.pic) std::strcpy(buf, "");
-        kit::form_add_field(f, kf::field_spec("t", 0, 0, buf, kit::Type::Text, sizeof buf, c.pic));
+        kit::form_add_field(f, kf::field_desc("t", 0, 0, buf, kit::Type::Text, sizeof buf, c.pic));
         for (int k : c.keys) kit::test::key(k);
         kit::test::key(kit::K_F10);
         EXPECT_EQ(kit::form_run(f), kit::AC_EXIT);
@@ -185,7 +185,7 @@ TEST_F(FormTest, ShownTextFollowsPictureAndNationalSettings) {
     b.day = 19960305;
     kit::Form* f = kit::form_new({.name = "t", .row = 0, .col = 0, .height = 10, .width = 40});
     auto add = [&](const char* name, int row, void* p, kit::Type t, size_t size, const char* pic) {
-        return kit::form_add_display(f, kf::field_spec(name, row, 0, p, t, size, pic));
+        return kit::form_add_display(f, kf::field_desc(name, row, 0, p, t, size, pic));
     };
     add("m", 0, &b.money, kit::Type::Long, 4, "#####@##");
     add("g", 1, &b.big, kit::Type::Long, 4, "#.###.###@##");

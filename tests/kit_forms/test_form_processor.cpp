@@ -75,8 +75,8 @@ std::string cursor_of(const kit::Field* r) {
 
 void build(Built& x, bool hooks = true) {
     x.f = kit::form_new({.name = "ord_fm", .row = 1, .col = 1, .height = 12, .width = 50});
-    x.a = kit::form_add_field(x.f, kf::field_spec("a", 0, 1, x.d.a, kit::Type::Text, sizeof x.d.a));
-    kit::RegionSpec rs;
+    x.a = kit::form_add_field(x.f, kf::field_desc("a", 0, 1, x.d.a, kit::Type::Text, sizeof x.d.a));
+    kit::RegionDesc rs;
     rs.name = "r";
     rs.row = 2;
     rs.col = 1;
@@ -86,13 +86,13 @@ void build(Built& x, bool hooks = true) {
     rs.shown = 2;
     rs.data_rows = 3;
     x.r = kit::form_add_region(x.f, rs);
-    kit::FieldSpec c0;
+    kit::FieldDesc c0;
     c0.name = "code";
     c0.col = 0;
     c0.offset = offsetof(Row, code);
     c0.size = sizeof(Row::code);
     x.c0 = kit::region_add_column(x.r, c0);
-    kit::FieldSpec c1;
+    kit::FieldDesc c1;
     c1.name = "amount";
     c1.col = 8;
     c1.offset = offsetof(Row, amount);
@@ -100,7 +100,7 @@ void build(Built& x, bool hooks = true) {
     c1.size = 4;
     c1.pic = "####@##";
     x.c1 = kit::region_add_column(x.r, c1);
-    x.b = kit::form_add_field(x.f, kf::field_spec("b", 6, 1, x.d.b, kit::Type::Text, sizeof x.d.b));
+    x.b = kit::form_add_field(x.f, kf::field_desc("b", 6, 1, x.d.b, kit::Type::Text, sizeof x.d.b));
     if (!hooks) return;
     kit::form_set_hook(x.f, kit::HookSlot::BF, BF_f);
     kit::form_set_hook(x.f, kit::HookSlot::EF, EF_f);
@@ -465,7 +465,7 @@ std::string nested_names;
 int run_inner(kit::Form* outer) {
     kit::Form* inner = kit::form_new({.name = "inner_fm", .row = 5, .col = 5, .height = 5, .width = 20});
     char buf[5] = {};
-    kit::form_add_field(inner, kf::field_spec("i", 0, 0, buf, kit::Type::Text, sizeof buf));
+    kit::form_add_field(inner, kf::field_desc("i", 0, 0, buf, kit::Type::Text, sizeof buf));
     int r = kit::form_run(inner);
     nested_names += std::string(" ") + std::to_string(r) + " " + buf + " " + kit::form_name(kit::form_current());
     kit::form_free(inner);
@@ -626,7 +626,7 @@ TEST_F(Choices, F1ShowsTheItemsHelpElseTheFormsElseTheGeneralSection) {
     kit::form_run(x.f);
     kit::Form* g = kit::form_new({.name = "g", .row = 1, .col = 1, .height = 5, .width = 30, .help = "*OTTO"});
     char buf[4] = {};
-    kit::form_add_field(g, kf::field_spec("v", 0, 0, buf, kit::Type::Text, sizeof buf));
+    kit::form_add_field(g, kf::field_desc("v", 0, 0, buf, kit::Type::Text, sizeof buf));
     kit::test::key(kit::K_F1);
     kit::test::at_wait(look);
     kit::test::keys({kit::K_ESC, kit::K_ESC});
@@ -641,7 +641,7 @@ TEST_F(FormTest, VerifyOptionsAskBeforeEnding) {
     char buf[4] = {};
     kit::Form* f = kit::form_new({.name = "v", .row = 1, .col = 1, .height = 5, .width = 30,
                                   .options = kit::FORM_VERIFY_EXIT | kit::FORM_VERIFY_QUIT});
-    kit::form_add_field(f, kf::field_spec("v", 0, 0, buf, kit::Type::Text, sizeof buf));
+    kit::form_add_field(f, kf::field_desc("v", 0, 0, buf, kit::Type::Text, sizeof buf));
     std::string asked;
     kit::test::key(kit::K_F10);
     kit::test::at_wait([&] { asked = kit::error_text(); });
