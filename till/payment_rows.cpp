@@ -16,11 +16,6 @@
 
 namespace {
 
-bool in_range(int64_t v)
-{
-    return v <= MONEY_LIMIT && v >= -MONEY_LIMIT;
-}
-
 int64_t form_total(kit::Form* form)
 {
     return kit::form_long(form, "yhteensa_mk");
@@ -53,7 +48,7 @@ int64_t change_of(kit::Form* form, kit::Field* region)
 // The amounts as they now stand must leave every sum within the money range.
 bool sums_fit(kit::Form* form, kit::Field* region)
 {
-    if (in_range(payments_sum(region)) && in_range(change_of(form, region)))
+    if (money_fits(payments_sum(region)) && money_fits(change_of(form, region)))
         return true;
     kit::error_show("Summa liian suuri", true, false);
     return false;
@@ -125,7 +120,7 @@ int BF_mtapamk(kit::Form* form)
     if (method[0] == '\0')
         return 1;
     int64_t rest = form_total(form) - payments_sum(region);
-    if (rest > 0 && in_range(rest))
+    if (rest > 0 && money_fits(rest))
         kit::region_put_cell_long(region, r, COL_AMOUNT, rest);
     return 1;
 }
@@ -141,7 +136,7 @@ int VAL_mtapamk(char*, kit::Field* field, kit::Form* form)
     char method[8] = {};
     kit::region_cell_text(region, r, COL_METHOD, method, sizeof method);
     int64_t amount = row_amount(region, r);
-    if (!in_range(amount)) {
+    if (!money_fits(amount)) {
         kit::error_show("Summa liian suuri", true, false);
         return 0;
     }
@@ -212,7 +207,7 @@ int check_payments_complete(kit::Form* form)
         return 1;
     char missing[16], text[120];
     int64_t gap = total - sum;
-    format_amount(missing, static_cast<int32_t>(in_range(gap) ? gap : 0), "#####@##");
+    format_amount(missing, static_cast<int32_t>(money_fits(gap) ? gap : 0), "#####@##");
     std::snprintf(text, sizeof text, "Maksutavoista puuttuu %s mk! Paina [enter]", missing);
     kit::error_show(text, true, true);
     return 0;
@@ -221,7 +216,7 @@ int check_payments_complete(kit::Form* form)
 int compute_change(kit::Form* form)
 {
     int64_t change = change_of(form, GetMtapaSRPTR());
-    kit::form_put_long(form, "takaisin_mk", in_range(change) ? change : MONEY_LIMIT);
+    kit::form_put_long(form, "takaisin_mk", money_fits(change) ? change : MONEY_LIMIT);
     return 1;
 }
 
@@ -238,7 +233,7 @@ int check_payment_rows(kit::Form*)
         }
         // A proposed amount accepted unchanged was never validated.
         int32_t limit = 0;
-        if (in_range(amount) && check_payment_limits(method, static_cast<int32_t>(amount), &limit) == -1) {
+        if (money_fits(amount) && check_payment_limits(method, static_cast<int32_t>(amount), &limit) == -1) {
             tell_minimum(limit);
             return 0;
         }
@@ -257,7 +252,7 @@ int check_received(kit::Form* form)
 
 int VAL_saatumk(char*, kit::Field* field, kit::Form* form)
 {
-    if (!in_range(kit::item_long(field))) {
+    if (!money_fits(kit::item_long(field))) {
         kit::error_show("Summa liian suuri", true, false);
         return 0;
     }

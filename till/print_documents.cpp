@@ -41,11 +41,6 @@ bool read_sale(int32_t address, myy* buffer)
     return true;
 }
 
-std::string text_of(const char* field, size_t width)
-{
-    return std::string(field, strnlen(field, width));
-}
-
 void print_reference()
 {
     if (layout_value(DL_PSIIRTO_MUOTO) == 0 || sale_header_buffer.myynti_tapahtuma != tq1db::T_SALE)
@@ -121,14 +116,14 @@ short kirj_tosite(int32_t sale_address, short form, short* copies)
     }
     const myy& w = print_working_copy;
     for (const payment_slot& slot : w.slot) {
-        std::string code = text_of(slot.method_code, sizeof slot.method_code);
+        std::string code = field_text(slot.method_code, sizeof slot.method_code);
         int32_t amount = slot.amount;
         if (code.empty() || amount == 0)
             continue;
         payment_method_rec rec{};
         if (dd_find_payment_method(code.c_str(), &rec) == engine::DONE) {
             *copies = std::max<short>(*copies, rec.copies);
-            std::string kind = text_of(rec.method_kind, sizeof rec.method_kind);
+            std::string kind = field_text(rec.method_kind, sizeof rec.method_kind);
             if (kind == "LASK")
                 document_flags.invoice = true;
             if (kind == "LUOT")

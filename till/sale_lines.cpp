@@ -39,11 +39,6 @@ void put_seller_name(kit::Form* form, const char* code_item, const char* name_it
     kit::form_put_text(form, name_item, name);
 }
 
-bool money_fits(int64_t v)
-{
-    return v <= MONEY_LIMIT && v >= -MONEY_LIMIT;
-}
-
 // The row's line total with its quantity and price as they stand, and the
 // sale total that follows, must stay within the money range.
 bool row_fits(int row, int64_t quantity, int64_t price)
@@ -78,6 +73,25 @@ bool is_trade_in(const struct tuote_rec& p)
 int current_row(kit::Field* cell)
 {
     return kit::region_current_row(kit::item_region(cell));
+}
+
+// Quantity and unit price share one check: a trade-in row refuses the sign
+// `wrong_sign` names, and every row stays within the money range.
+int check_row(kit::Field* field, kit::Form* form, const char* context,
+              bool (*wrong_sign)(const sale_row&), const char* message)
+{
+    if (!kit::item_changed(field) || kit::form_is_quitting(form))
+        return 1;
+    int r = current_row(field);
+    if (r < 0 || r >= SALE_ROWS)
+        return 1;
+    const sale_row& row = sale_form.rows[r];
+    struct tuote_rec p;
+    if (row_product(r, context, &p) && is_trade_in(p) && wrong_sign(row)) {
+        kit::error_show(message, true, false);
+        return 0;
+    }
+    return row_fits(r, row.quantity, row.unit_price) ? 1 : 0;
 }
 
 void fill_from_product(int r, const struct tuote_rec& p, int32_t dba)
@@ -209,18 +223,9 @@ int EF_tuotekoodi(kit::Form* form)
 
 int VAL_kpl(char*, kit::Field* field, kit::Form* form)
 {
-    if (!kit::item_changed(field) || kit::form_is_quitting(form))
-        return 1;
-    int r = current_row(field);
-    if (r < 0 || r >= SALE_ROWS)
-        return 1;
-    const sale_row& row = sale_form.rows[r];
-    struct tuote_rec p;
-    if (row_product(r, "VAL_kpl: dd_find_tuote_varastodb()", &p) && is_trade_in(p) && row.quantity < 0) {
-        kit::error_show("Vaihtokoneotolla ei voi olla negatiivinen kpl-määrä", true, false);
-        return 0;
-    }
-    return row_fits(r, row.quantity, row.unit_price) ? 1 : 0;
+    return check_row(field, form, "VAL_kpl: dd_find_tuote_varastodb()",
+                     [](const sale_row& row) { return row.quantity < 0; },
+                     "Vaihtokoneotolla ei voi olla negatiivinen kpl-määrä");
 }
 
 int EF_kpl(kit::Form* form)
@@ -231,18 +236,9 @@ int EF_kpl(kit::Form* form)
 
 int VAL_ahinta(char*, kit::Field* field, kit::Form* form)
 {
-    if (!kit::item_changed(field) || kit::form_is_quitting(form))
-        return 1;
-    int r = current_row(field);
-    if (r < 0 || r >= SALE_ROWS)
-        return 1;
-    const sale_row& row = sale_form.rows[r];
-    struct tuote_rec p;
-    if (row_product(r, "VAL_ahinta: dd_find_tuote_varastodb()", &p) && is_trade_in(p) && row.unit_price > 0) {
-        kit::error_show("Vaihtokoneoton markkamäärä pitää olla negatiivinen", true, false);
-        return 0;
-    }
-    return row_fits(r, row.quantity, row.unit_price) ? 1 : 0;
+    return check_row(field, form, "VAL_ahinta: dd_find_tuote_varastodb()",
+                     [](const sale_row& row) { return row.unit_price > 0; },
+                     "Vaihtokoneoton markkamäärä pitää olla negatiivinen");
 }
 
 int EF_ahinta(kit::Form* form)

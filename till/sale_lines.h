@@ -12,6 +12,11 @@ struct MemFile;
 // The largest amount a money field or total may hold (±, penni).
 constexpr int64_t MONEY_LIMIT = 999999999;
 
+constexpr bool money_fits(int64_t v)
+{
+    return v <= MONEY_LIMIT && v >= -MONEY_LIMIT;
+}
+
 int EF_myyja_koodi(kit::Form* form);
 int EF_kassa_koodi(kit::Form* form);
 

@@ -42,7 +42,7 @@ bool total_fits(int64_t sum)
 {
     if (sum > 0)
         sum = (sum + 5) / 10 * 10;
-    return sum <= MONEY_LIMIT && sum >= -MONEY_LIMIT;
+    return money_fits(sum);
 }
 
 int64_t sale_sum(int replace_row, int64_t line_total)
