@@ -33,14 +33,9 @@ if(TARGET tq1db_lib AND TARGET tq_common AND TARGET tq_kit_forms)
   else()
     target_sources(tq1_lib PRIVATE ${_t}/stub_cash_day_dialog.cpp)
   endif()
-  # The document settings ("tq14.cho", advertisement lines) come from their
-  # module when it is built.
-  if(TARGET tq_docsettings)
-    target_sources(tq1_lib PRIVATE ${_t}/docsettings_link.cpp)
-    target_link_libraries(tq1_lib PUBLIC tq_docsettings)
-  else()
-    target_sources(tq1_lib PRIVATE ${_t}/advert_lines.cpp)
-  endif()
+  # The document settings ("tq14.cho", advertisement lines) from their module.
+  target_sources(tq1_lib PRIVATE ${_t}/docsettings_link.cpp)
+  target_link_libraries(tq1_lib PUBLIC tq_docsettings)
   # The documents and the notices viewer (till/print.targets.cmake).
   target_sources(tq1_lib PRIVATE ${_t}/print_link.cpp)
   target_link_libraries(tq1_lib PUBLIC tq1_print_lib)
