@@ -68,6 +68,26 @@ const char* line_text(Window* w, std::string& keep) {
   return keep.c_str();
 }
 
+// The error and message windows behave alike: opened blank on first print,
+// shown with one text, optionally waiting for a key before hiding.
+void open_blank(Window* w) {
+  if (!w || w->shown) return;
+  window_clear(w);
+  window_show(w);
+}
+
+int show_text(Window* w, const char* text, bool do_beep, bool wait) {
+  if (!w) return 0;
+  window_clear(w);
+  window_show(w);
+  window_print(w, text);
+  if (do_beep) beep();
+  if (!wait) return 0;
+  int k = wait_key();
+  window_hide(w);
+  return k;
+}
+
 }  // namespace
 
 namespace detail {
@@ -305,12 +325,7 @@ int window_browse(Window* w) {
 
 // ---- Error window
 
-void error_open() {
-  Window* w = detail::error_window();
-  if (!w || w->shown) return;
-  window_clear(w);
-  window_show(w);
-}
+void error_open() { open_blank(detail::error_window()); }
 bool error_is_shown() { return window_is_shown(detail::error_window()); }
 void error_print(const char* text) {
   error_open();
@@ -326,16 +341,7 @@ void error_printf(const char* fmt, ...) {
 void error_hide() { window_hide(detail::error_window()); }
 
 int error_show(const char* text, bool do_beep, bool wait) {
-  Window* w = detail::error_window();
-  if (!w) return 0;
-  window_clear(w);
-  window_show(w);
-  window_print(w, text);
-  if (do_beep) beep();
-  if (!wait) return 0;
-  int k = wait_key();
-  error_hide();
-  return k;
+  return show_text(detail::error_window(), text, do_beep, wait);
 }
 
 void error_timed(const char* text, int hundredths) {
@@ -364,12 +370,7 @@ void message_place(int row, int col, int height, int width) {
   if (shown) window_show(w);
 }
 
-void message_open() {
-  Window* w = detail::message_window();
-  if (!w || w->shown) return;
-  window_clear(w);
-  window_show(w);
-}
+void message_open() { open_blank(detail::message_window()); }
 bool message_is_shown() { return window_is_shown(detail::message_window()); }
 void message_print(const char* text) {
   message_open();
@@ -384,17 +385,7 @@ void message_printf(const char* fmt, ...) {
 }
 void message_hide() { window_hide(detail::message_window()); }
 
-int message_show(const char* text, bool wait) {
-  Window* w = detail::message_window();
-  if (!w) return 0;
-  window_clear(w);
-  window_show(w);
-  window_print(w, text);
-  if (!wait) return 0;
-  int k = wait_key();
-  message_hide();
-  return k;
-}
+int message_show(const char* text, bool wait) { return show_text(detail::message_window(), text, false, wait); }
 
 void message_timed(const char* text, int hundredths) {
   message_show(text, false);
