@@ -30,14 +30,12 @@ namespace detail {
 // Screen life cycle (kit::start / kit::close).
 void screen_open(int rows, int cols);
 void screen_close();
-bool screen_is_open();
 
 // Window registry and stacking.
 void window_created(Window* w);
 void window_destroyed(Window* w);
 void window_raise(Window* w);   // on top of its layer
 void window_lower_out(Window* w);  // out of the stack (hidden)
-void free_all_windows();
 void set_print_transcript(bool on);  // kit.cpp
 
 Window* console_window();

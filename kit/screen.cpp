@@ -221,8 +221,6 @@ void screen_close() {
   s.open = false;
 }
 
-bool screen_is_open() { return S().open; }
-
 void window_created(Window* w) { S().all.push_back(w); }
 
 void window_destroyed(Window* w) {
@@ -246,13 +244,6 @@ void window_lower_out(Window* w) {
   auto& s = S();
   s.stack.erase(std::remove(s.stack.begin(), s.stack.end(), w), s.stack.end());
   s.top.erase(std::remove(s.top.begin(), s.top.end(), w), s.top.end());
-}
-
-void free_all_windows() {
-  auto& s = S();
-  while (!s.all.empty()) window_free(s.all.back());
-  s.stack.clear();
-  s.top.clear();
 }
 
 Window* console_window() { return S().console; }
