@@ -2,7 +2,6 @@
 // the company record of shop code '0'.
 #include <cstring>
 
-#include "common/dbfunc.h"
 #include "kit/form.h"
 #include "kit/kit.h"
 #include "params/store_status.h"
@@ -25,16 +24,8 @@ short store_yritys_fm(char shop_code, const shop_text_block* block, int dbn)
         std::memcpy(rec.bank_account[i], block->bank_account[i],
                     strnlen(block->bank_account[i], sizeof block->bank_account[i] - 1));
 
-    engine::tx_begin("yritys");
-    int16_t lookup = engine::keyfind(tq7db::KAUPPA_KDI, &rec.kauppa_kdi, dbn);
-    int16_t write;
-    if (lookup == 0) {
-        write = engine::recwrite(&rec, dbn);
-    } else {
-        dd_check(2, "store_yritys_fm: keyfind(kauppa_kdi)");
-        write = engine::fillnew(tq7db::COMPANY_REC, &rec, dbn);
-    }
-    return end_store_transaction(lookup, write);
+    return store_keyed_record("yritys", tq7db::KAUPPA_KDI, &rec.kauppa_kdi, tq7db::COMPANY_REC, &rec, dbn,
+                              "store_yritys_fm: keyfind(kauppa_kdi)");
 }
 
 int bc70_yritys(kit::Menu*)

@@ -57,16 +57,8 @@ short store_oletus_fm(char shop_code, const defaults_block* block, int dbn)
     rec.extra_short_2 = block->extra_short_2;
     rec.saved_date = kit::today();
 
-    engine::tx_begin("oletus");
-    int16_t lookup = engine::keyfind(tq7db::DEF_KAUPPA_KDI, &rec.kauppa_kdi, dbn);
-    int16_t write;
-    if (lookup == 0) {
-        write = engine::recwrite(&rec, dbn);
-    } else {
-        dd_check(2, "store_oletus_fm: keyfind(kauppa_kdi)");
-        write = engine::fillnew(tq7db::DEFAULTS_REC, &rec, dbn);
-    }
-    return end_store_transaction(lookup, write);
+    return store_keyed_record("oletus", tq7db::DEF_KAUPPA_KDI, &rec.kauppa_kdi, tq7db::DEFAULTS_REC, &rec, dbn,
+                              "store_oletus_fm: keyfind(kauppa_kdi)");
 }
 
 int bc70_oletusarvo(kit::Menu*)
