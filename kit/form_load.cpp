@@ -83,9 +83,9 @@ Fn bound(const Library* lib, int line, const NameEntry* names, const std::string
     return reinterpret_cast<Fn>(e->h.fn);
 }
 
-// Fills info from an item's attributes; checks the member against the layout.
+// Fills info from an item's attributes (choice list from choices); checks the member against the layout.
 FieldDesc data_desc(const Library* lib, const DlbItem& it, const Layout* layout, unsigned char* base,
-                    bool column) {
+                    bool column, MemFile* choices) {
     FieldDesc s;
     s.name = it.name.c_str();
     s.row = it.row;
@@ -132,6 +132,10 @@ FieldDesc data_desc(const Library* lib, const DlbItem& it, const Layout* layout,
             start = c + 1;
         }
     }
+    if (const std::string* cl = it.get("clist")) {
+        s.clist = choices;
+        s.clist_section = cl->c_str();
+    }
     return s;
 }
 
@@ -169,11 +173,7 @@ Form* build_form(const Library* lib, const DlbForm& df, void* data, const Layout
                 break;
             case DlbKind::Field:
             case DlbKind::Display: {
-                FieldDesc s = data_desc(lib, it, layout, base, false);
-                if (const std::string* cl = it.get("clist")) {
-                    s.clist = choices;
-                    s.clist_section = cl->c_str();
-                }
+                FieldDesc s = data_desc(lib, it, layout, base, false, choices);
                 Field* fld = form_add_field(f, s);
                 set_item_hooks(lib, it, fld, names);
                 break;
@@ -219,13 +219,9 @@ Form* build_form(const Library* lib, const DlbForm& df, void* data, const Layout
                 item_set_hook(r, HookSlot::BR, bound<Hook>(lib, it.line, names, it.get("br"), Handler::HookK));
                 item_set_hook(r, HookSlot::ER, bound<Hook>(lib, it.line, names, it.get("er"), Handler::HookK));
                 for (const DlbItem& c : it.columns) {
-                    FieldDesc s = data_desc(lib, c, m->rows, nullptr, true);
+                    FieldDesc s = data_desc(lib, c, m->rows, nullptr, true, choices);
                     if ((m->offset + s.offset) % static_cast<size_t>(type_alignment(s.type)) != 0)
                         bind_fail(lib, c.line, "column " + c.name + " is not aligned for " + type_name(s.type));
-                    if (const std::string* cl = c.get("clist")) {
-                        s.clist = choices;
-                        s.clist_section = cl->c_str();
-                    }
                     Field* col = region_add_column(r, s);
                     set_item_hooks(lib, c, col, names);
                 }
