@@ -81,22 +81,16 @@ short read_shop_params(char shop_code, shop_text_block* company, defaults_block*
         defaults_rec rec{};
         engine::recread(&rec, 0);
         dd_check(0, "read_shop_params: recread(defaults_rec)");
-        // Fields of the packed record are copied, never referenced.
-        std::memcpy(&defaults->vat_rate, reinterpret_cast<const char*>(&rec) + offsetof(defaults_rec, vat_rate), 4);
-        std::memcpy(&defaults->opening_float,
-                    reinterpret_cast<const char*>(&rec) + offsetof(defaults_rec, opening_float), 4);
-        std::memcpy(&defaults->extra_long_1,
-                    reinterpret_cast<const char*>(&rec) + offsetof(defaults_rec, extra_long_1), 4);
-        std::memcpy(&defaults->extra_long_2,
-                    reinterpret_cast<const char*>(&rec) + offsetof(defaults_rec, extra_long_2), 4);
+        // Copied by value: no reference into the packed record is taken.
+        defaults->vat_rate = rec.vat_rate;
+        defaults->opening_float = rec.opening_float;
+        defaults->extra_long_1 = rec.extra_long_1;
+        defaults->extra_long_2 = rec.extra_long_2;
         defaults->default_char[0] = rec.default_char[0];
         defaults->default_char[1] = '\0';
-        std::memcpy(&defaults->delivery_list_mode,
-                    reinterpret_cast<const char*>(&rec) + offsetof(defaults_rec, delivery_list_mode), 2);
-        std::memcpy(&defaults->extra_short_1,
-                    reinterpret_cast<const char*>(&rec) + offsetof(defaults_rec, extra_short_1), 2);
-        std::memcpy(&defaults->extra_short_2,
-                    reinterpret_cast<const char*>(&rec) + offsetof(defaults_rec, extra_short_2), 2);
+        defaults->delivery_list_mode = rec.delivery_list_mode;
+        defaults->extra_short_1 = rec.extra_short_1;
+        defaults->extra_short_2 = rec.extra_short_2;
     }
 
     engine::close();
