@@ -745,6 +745,14 @@ bool ask_yes(const char* text) {
     return k > 0 && k <= 0xFF &&
            cp_equal_nocase(static_cast<unsigned char>(k), static_cast<unsigned char>(national().yes_letter));
 }
+
+// F10 and Esc: end the form with action, asking first when the form's option says so.
+int end_form(Form* f, unsigned verify_option, int verify_text, int action) {
+    if (!f) return 1;
+    if ((f->info.options & verify_option) && !ask_yes(general_text(verify_text))) return 1;
+    f->next_action = action;
+    return 1;
+}
 }  // namespace
 
 int form_key_help(Form* f) {
@@ -758,19 +766,9 @@ int form_key_help(Form* f) {
     return 1;
 }
 
-int form_key_accept(Form* f) {
-    if (!f) return 1;
-    if ((f->info.options & FORM_VERIFY_EXIT) && !ask_yes(general_text(TXT_VERIFY_EXIT))) return 1;
-    f->next_action = AC_EXIT;
-    return 1;
-}
+int form_key_accept(Form* f) { return end_form(f, FORM_VERIFY_EXIT, TXT_VERIFY_EXIT, AC_EXIT); }
 
-int form_key_quit(Form* f) {
-    if (!f) return 1;
-    if ((f->info.options & FORM_VERIFY_QUIT) && !ask_yes(general_text(TXT_VERIFY_QUIT))) return 1;
-    f->next_action = AC_QUIT;
-    return 1;
-}
+int form_key_quit(Form* f) { return end_form(f, FORM_VERIFY_QUIT, TXT_VERIFY_QUIT, AC_QUIT); }
 
 int form_key_choice(Form* f) {
     Field* c = current_cell(f);
