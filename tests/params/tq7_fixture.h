@@ -26,6 +26,7 @@
 #include "kit/window.h"
 #include "params/tq7.h"
 #include "params/tq7db.h"
+#include "tests/common/scratch_dir.h"
 
 namespace tq7test {
 
@@ -49,11 +50,9 @@ class Tq7 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tq7_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_cwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        ASSERT_NO_FATAL_FAILURE(scratch_.make("tq7_test"));
+        ASSERT_NO_FATAL_FAILURE(scratch_.enter());
+        dir_ = scratch_.path();
         setenv("DBFPATH", dir_.c_str(), 1);
         for (const char* f : {"tq7.dlb", "tq70.hlp", "tq70.cho"})
             std::filesystem::copy_file(std::filesystem::path(TQ7_DATA_DIR) / f, dir_ / f);
@@ -87,8 +86,6 @@ protected:
         kit::mf_free(tq7.choices);
         tq7.choices = nullptr;
         kit::test::stop();
-        std::filesystem::current_path(old_cwd_);
-        std::filesystem::remove_all(dir_);
         unsetenv("DBFPATH");
     }
 
@@ -174,7 +171,8 @@ protected:
     }
 
     PauseRecorder* pauses_ = nullptr;
-    std::filesystem::path dir_, old_cwd_;
+    ScratchDir scratch_;  // left, and removed, after TearDown
+    std::filesystem::path dir_;
 };
 
 // Keys of a typed text followed by a key.
