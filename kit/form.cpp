@@ -123,6 +123,15 @@ void init_data_field(Field* it, const FieldDesc& s) {
     it->width = w;
 }
 
+std::unique_ptr<Field> new_item(ItemKind kind, const char* name, int row, int col) {
+    auto it = std::make_unique<Field>();
+    it->kind = kind;
+    it->name = str(name);
+    it->row = row;
+    it->col = col;
+    return it;
+}
+
 Field* add_item(Form* f, std::unique_ptr<Field> it) {
     if (!f) return nullptr;
     it->form = f;
@@ -163,10 +172,7 @@ void form_free(Form* f) {
 }
 
 Field* form_add_text(Form* f, int row, int col, const char* text, int attr) {
-    auto it = std::make_unique<Field>();
-    it->kind = ItemKind::Text;
-    it->row = row;
-    it->col = col;
+    auto it = new_item(ItemKind::Text, nullptr, row, col);
     it->text = str(text);
     it->width = static_cast<int>(it->text.size());
     it->attr[0] = attr;
@@ -188,11 +194,7 @@ Field* form_add_display(Form* f, const FieldDesc& info) {
 
 Field* form_add_button(Form* f, const char* name, int row, int col, const char* label, Hook action,
                        const char* help) {
-    auto it = std::make_unique<Field>();
-    it->kind = ItemKind::Button;
-    it->name = str(name);
-    it->row = row;
-    it->col = col;
+    auto it = new_item(ItemKind::Button, name, row, col);
     it->text = str(label);
     it->width = static_cast<int>(it->text.size());
     it->action = action;
@@ -202,11 +204,7 @@ Field* form_add_button(Form* f, const char* name, int row, int col, const char* 
 
 Field* form_add_list(Form* f, const char* name, int row, int col, int rows, int width, MemFile* mf,
                      const char* section, char* buf, size_t buf_size, const char* status) {
-    auto it = std::make_unique<Field>();
-    it->kind = ItemKind::List;
-    it->name = str(name);
-    it->row = row;
-    it->col = col;
+    auto it = new_item(ItemKind::List, name, row, col);
     it->list_rows = rows > 0 ? rows : 1;
     it->width = width > 0 ? width : 1;
     it->list_mf = mf;
@@ -218,11 +216,7 @@ Field* form_add_list(Form* f, const char* name, int row, int col, int rows, int 
 }
 
 Field* form_add_region(Form* f, const RegionDesc& s) {
-    auto it = std::make_unique<Field>();
-    it->kind = ItemKind::Region;
-    it->name = str(s.name);
-    it->row = s.row;
-    it->col = s.col;
+    auto it = new_item(ItemKind::Region, s.name, s.row, s.col);
     it->rdata = static_cast<unsigned char*>(s.data);
     it->capacity = s.capacity > 0 ? s.capacity : 0;
     it->stride = s.stride;
