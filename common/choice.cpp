@@ -41,6 +41,19 @@ void note_and_wait(const char* text)
     kit::error_hide();
 }
 
+// readable_file(name), or empty after telling that the file (of that kind)
+// is not there.
+std::string readable_or_note(const char* name, const char* kind)
+{
+    std::string path = readable_file(name);
+    if (path.empty()) {
+        char text[300];
+        std::snprintf(text, sizeof text, "VIRHE: %s'%s' ei löydy ", kind, name);
+        note_and_wait(text);
+    }
+    return path;
+}
+
 // The value of a keyed row: after the key's length, leading blanks skipped,
 // one trailing newline and trailing blanks cut.
 std::string row_value(const char* row, const char* key)
@@ -62,13 +75,9 @@ std::string row_value(const char* row, const char* key)
 
 kit::MemFile* load_help_file(const char* name)
 {
-    std::string path = readable_file(name);
-    if (path.empty()) {
-        char text[300];
-        std::snprintf(text, sizeof text, "VIRHE: help-tiedosto '%s' ei löydy ", name);
-        note_and_wait(text);
+    std::string path = readable_or_note(name, "help-tiedosto ");
+    if (path.empty())
         return nullptr;
-    }
     int rows = 0, widest = 0;
     if (!kit::mf_scan(path.c_str(), &rows, &widest) || rows <= 0)
         return nullptr;
@@ -77,13 +86,9 @@ kit::MemFile* load_help_file(const char* name)
 
 kit::MemFile* load_choice_file(const char* name)
 {
-    std::string path = readable_file(name);
-    if (path.empty()) {
-        char text[300];
-        std::snprintf(text, sizeof text, "VIRHE: '%s' ei löydy ", name);
-        note_and_wait(text);
+    std::string path = readable_or_note(name, "");
+    if (path.empty())
         return nullptr;
-    }
     int rows = 0, widest = 0;
     if (!kit::mf_scan(path.c_str(), &rows, &widest))
         return nullptr;
