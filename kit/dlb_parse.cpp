@@ -1,7 +1,6 @@
 // Parser of the designer-library text. Every statement is checked here, so
 // that a library that parses also builds; errors carry the file and line.
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <set>
 

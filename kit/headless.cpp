@@ -1,7 +1,5 @@
 #include "kit/headless.h"
 
-#include <cstring>
-
 #include "kit/backend_headless.h"
 #include "kit/core_internal.h"
 

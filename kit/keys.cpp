@@ -1,8 +1,6 @@
 #include "kit/keys.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace kit {
 

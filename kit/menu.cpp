@@ -1,7 +1,6 @@
 #include "kit/menu.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <new>
 #include <string>

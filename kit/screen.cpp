@@ -1,7 +1,6 @@
 #include "kit/screen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
