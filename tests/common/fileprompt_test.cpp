@@ -56,6 +56,17 @@ class Prompt : public ::testing::Test {
         std::strcpy(mode_, "?");
         return kysy_nimi_tdsto(name_, mode_);
     }
+    // The note shown when the proposal is refused; Esc then gives up.
+    std::string refused_note(const char* proposal)
+    {
+        std::string note;
+        kit::test::key(kit::K_ENTER);
+        kit::test::at_wait([&] { note = kit::error_text(); });
+        kit::test::key(kit::K_ENTER);
+        kit::test::key(kit::K_ESC);
+        EXPECT_EQ(run(proposal), kit::AC_QUIT) << proposal;
+        return note;
+    }
     ScratchDir dir_;
     char name_[25];
     char mode_[2];
@@ -148,13 +159,7 @@ TEST_F(Prompt, EscInTheExistingFileMenuAsksTheNameAgain)
 TEST_F(Prompt, DirectoryIsRefused)
 {
     ASSERT_EQ(mkdir("hak", 0755), 0);
-    std::string note;
-    key(kit::K_ENTER);
-    kit::test::at_wait([&] { note = kit::error_text(); });
-    key(kit::K_ENTER);
-    key(kit::K_ESC);
-    EXPECT_EQ(run("hak"), kit::AC_QUIT);
-    EXPECT_EQ(note, "'hak' on hakemisto, anna tiedoston nimi");
+    EXPECT_EQ(refused_note("hak"), "'hak' on hakemisto, anna tiedoston nimi");
 }
 
 TEST_F(Prompt, NameWithFinnishLettersIsTheFileOfThatName)
@@ -170,14 +175,8 @@ TEST_F(Prompt, NameWithFinnishLettersIsTheFileOfThatName)
     EXPECT_TRUE(menu_seen);
     EXPECT_STREQ(mode_, "a");
 
-    std::string note;
     kit::test::clear_keys();
-    key(kit::K_ENTER);
-    kit::test::at_wait([&] { note = kit::error_text(); });
-    key(kit::K_ENTER);
-    key(kit::K_ESC);
-    EXPECT_EQ(run("Työpöytä"), kit::AC_QUIT);
-    EXPECT_EQ(note, "'Työpöytä' on hakemisto, anna tiedoston nimi");
+    EXPECT_EQ(refused_note("Työpöytä"), "'Työpöytä' on hakemisto, anna tiedoston nimi");
 }
 
 TEST_F(Prompt, ReadyPrinterIsTestedByItsOwnName)
