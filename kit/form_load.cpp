@@ -35,6 +35,11 @@ void report(const std::string& text, int err) {
     }
 }
 
+void report_missing(const Library* lib, const char* what, const char* name) {
+    report(std::string(lib ? lib->path : "(no library)") + ": " + what + " " + (name ? name : "") + " not found",
+           KE_NOT_FOUND);
+}
+
 int num(const std::string* s, int dflt) { return s ? std::atoi(s->c_str()) : dflt; }
 
 void pair(const std::string* s, int* a, int* b) {
@@ -289,8 +294,7 @@ Form* load_form(const Library* lib, const char* name, void* data, const Layout* 
                 MemFile* choices) {
     const DlbForm* df = library_form(lib, name);
     if (!df) {
-        report(std::string(lib ? lib->path : "(no library)") + ": form " + (name ? name : "") + " not found",
-               KE_NOT_FOUND);
+        report_missing(lib, "form", name);
         return nullptr;
     }
     if (!data) {
@@ -308,8 +312,7 @@ Form* load_form(const Library* lib, const char* name, void* data, const Layout* 
 Menu* load_menu(const Library* lib, const char* name, const NameEntry* names) {
     const DlbMenu* dm = library_menu(lib, name);
     if (!dm) {
-        report(std::string(lib ? lib->path : "(no library)") + ": menu " + (name ? name : "") + " not found",
-               KE_NOT_FOUND);
+        report_missing(lib, "menu", name);
         return nullptr;
     }
     std::set<std::string> open;
