@@ -119,10 +119,7 @@ void draw(Menu* m) {
     if (!cur && mi >= 0) {
       window_set_cell_attr(w, r, c + mi, 1, it.mark_attr >= 0 ? it.mark_attr : role_attr(ROLE_MARK));
     }
-    if (cur) {
-      int cr = m->kind == MenuKind::Bar ? 0 : i;
-      window_place_cursor(w, cr, c);
-    }
+    if (cur) window_place_cursor(w, r, c);
   }
 }
 
