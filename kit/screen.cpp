@@ -37,13 +37,14 @@ ScreenState& S() {
 
 void draw_window(const Window* w, std::vector<Cell>& out) {
   auto& s = S();
+  auto inside = [&](int r, int c) { return r >= 0 && r < s.rows && c >= 0 && c < s.cols; };
   auto put = [&](int r, int c, Cell cell) {
-    if (r >= 0 && r < s.rows && c >= 0 && c < s.cols) out[r * s.cols + c] = cell;
+    if (inside(r, c)) out[r * s.cols + c] = cell;
   };
   if (w->shadow) {
     unsigned char sa = shadow_attr();
     auto shade = [&](int r, int c) {
-      if (r >= 0 && r < s.rows && c >= 0 && c < s.cols) out[r * s.cols + c].attr = sa;
+      if (inside(r, c)) out[r * s.cols + c].attr = sa;
     };
     for (int r = w->row + 1; r <= w->row + w->height; ++r) {
       shade(r, w->col + w->width);
@@ -106,6 +107,12 @@ void compose() {
   for (Window* w : s.top) draw_window(w, s.composed);
 }
 
+// Monochrome video modes (as the BIOS numbers them).
+bool mono_mode() {
+  int mode = video_mode();
+  return mode == 0 || mode == 2 || mode == 7;
+}
+
 }  // namespace
 
 int screen_rows() { return S().rows; }
@@ -113,9 +120,8 @@ int screen_cols() { return S().cols; }
 
 unsigned char attr_byte(int n) {
   if (n < 0 || n >= ATTR_COUNT) n = 0;
-  int mode = video_mode();
   const AttrPair& p = config().attrs[n];
-  return (mode == 0 || mode == 2 || mode == 7) ? p.mono : p.colour;
+  return mono_mode() ? p.mono : p.colour;
 }
 
 int role_attr(int role) {
@@ -123,10 +129,7 @@ int role_attr(int role) {
   return config().role_attr[role];
 }
 
-unsigned char shadow_attr() {
-  int mode = video_mode();
-  return (mode == 0 || mode == 2 || mode == 7) ? 0x07 : 0x08;
-}
+unsigned char shadow_attr() { return mono_mode() ? 0x07 : 0x08; }
 
 void screen_refresh() {
   auto& s = S();
