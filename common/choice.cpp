@@ -33,14 +33,6 @@ std::string readable_file(const char* name)
     return path;
 }
 
-void note_and_wait(const char* text)
-{
-    kit::error_open();
-    kit::error_print(text);
-    kit::wait_key();
-    kit::error_hide();
-}
-
 // readable_file(name), or empty after telling that the file (of that kind)
 // is not there.
 std::string readable_or_note(const char* name, const char* kind)
@@ -49,7 +41,7 @@ std::string readable_or_note(const char* name, const char* kind)
     if (path.empty()) {
         char text[300];
         std::snprintf(text, sizeof text, "VIRHE: %s'%s' ei löydy ", kind, name);
-        note_and_wait(text);
+        error_note(text);
     }
     return path;
 }
@@ -96,7 +88,7 @@ kit::MemFile* load_choice_file(const char* name)
         char text[300];
         std::snprintf(text, sizeof text, "VIRHE: choice-list '%s' rivi=%d ja sarake=%d  ", name, rows,
                       widest);
-        note_and_wait(text);
+        error_note(text);
         return nullptr;
     }
     kit::MemFile* mf = kit::mf_create(rows, widest);
@@ -156,7 +148,7 @@ short chon_selitys(kit::MemFile* mf, const char* section, const char* key, char*
         char text[400];
         std::snprintf(text, sizeof text, "%s%s SK_ERR=%d ryhmä=%s, rivi=%s, rownr=%d", "VIEWS_3: ",
                       "chon_selitys", kit::error(), section, key, row);
-        note_and_wait(text);
+        error_note(text);
     }
     std::string v = row_value(buf, key);
     copy_max(out, v.c_str(), size);

@@ -3,6 +3,7 @@
 #include "common/siv_layout.h"
 #include "common/siv.h"
 #include "common/siv_internal.h"
+#include "common/strings.h"
 
 #include "kit/charset.h"
 #include "kit/kit.h"
@@ -105,10 +106,7 @@ void siv_report()
     if (p.return_code == SIV_ERROR) {
         std::snprintf(text, sizeof text, "%s Error: _p_siv1: t=%d p=%d %.61s %s ", "SIV_3: ",
                       p.function_code, p.return_code, p.error_text, DUMP_FILE);
-        kit::error_open();
-        kit::error_print(text);
-        kit::wait_key();
-        kit::error_hide();
+        error_note(text);
         siv_dump_prms(DUMP_FILE, "w");
     } else if (p.error_text[0] != '\0' && p.function_code != SIV_INIT &&
                p.return_code != SIV_HOLD_FULL) {

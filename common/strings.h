@@ -30,6 +30,9 @@ short parse_short(const char* s);
 // Sounds the screen kit's beep n times (nothing for n <= 0).
 void beep_times(int n);
 
+// Shows `text` in the error window, waits for any key, closes the window.
+void error_note(const char* text);
+
 // Shows at most 79 characters of `text` from the first column of the error
 // window, waits for any key, closes the window. Returns the yes letter 'k'.
 char message_wait(const char* text, const char* unused = nullptr);

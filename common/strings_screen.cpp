@@ -1,4 +1,4 @@
-// The two screen helpers of the string functions.
+// The screen helpers of the string functions.
 #include "common/strings.h"
 
 #include "kit/kit.h"
@@ -10,13 +10,18 @@ void beep_times(int n)
         kit::beep();
 }
 
+void error_note(const char* text)
+{
+    kit::error_open();
+    kit::error_print(text);
+    kit::wait_key();
+    kit::error_hide();
+}
+
 char message_wait(const char* text, const char*)
 {
     char shown[80];
     copy_max(shown, text ? text : "", 79);
-    kit::error_open();
-    kit::error_print(shown);
-    kit::wait_key();
-    kit::error_hide();
+    error_note(shown);
     return 'k';
 }

@@ -4,6 +4,7 @@
 #include "common/siv.h"
 #include "common/siv_internal.h"
 #include "common/siv_layout.h"
+#include "common/strings.h"
 
 #include "kit/kit.h"
 #include "kit/memfile.h"
@@ -16,14 +17,6 @@
 namespace {
 
 const char* const PREFIX = "SIV_3: ";
-
-void note(const char* text)
-{
-    kit::error_open();
-    kit::error_print(text);
-    kit::wait_key();
-    kit::error_hide();
-}
 
 void run_engine(short code)
 {
@@ -44,13 +37,13 @@ void show_page(const std::string& path)
     if (mf == nullptr) {
         std::snprintf(text, sizeof text, "%s Virhe mem-listan '%s' määrittelyssä, out_of_mem? err=%d  ",
                       PREFIX, siv_prms.file_name, kit::error());
-        note(text);
+        error_note(text);
         kit::fatal("SIV_3:SIV_nayta_sivu()", "Sivualueen MEM-määrittely ei onnistu");
     }
     if (kit::mf_read(mf, path.c_str()) < 0) {
         std::snprintf(text, sizeof text, "%s Vikaa '%s' lukemisessa, lista katkaistu?  err=%d", PREFIX,
                       siv_prms.file_name, kit::error());
-        note(text);
+        error_note(text);
         kit::mf_free(mf);
         return;
     }
@@ -58,7 +51,7 @@ void show_page(const std::string& path)
     if (w == nullptr) {
         std::snprintf(text, sizeof text, "%s Vikaa listaikkunan rakentamisessa out_of_mem?,  err=%d",
                       PREFIX, kit::error());
-        note(text);
+        error_note(text);
         kit::mf_free(mf);
         return;
     }
