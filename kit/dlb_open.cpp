@@ -14,8 +14,16 @@ std::string g_error;
 const std::string& library_error() { return g_error; }
 
 namespace detail {
-// The loaders report their binding errors through the same text.
-void set_library_error(const std::string& text) { g_error = text; }
+// The loaders report their binding errors the same way: the text kept, the
+// error number set, and the text on the console once the kit runs.
+void library_report(const std::string& text, int err) {
+    g_error = text;
+    set_error(err);
+    if (started()) {
+        console_print(text.c_str());
+        console_print("\n");
+    }
+}
 }  // namespace detail
 
 Library* open_library(const char* path) {
@@ -26,13 +34,10 @@ Library* open_library(const char* path) {
         set_error(KE_NOT_FOUND);
         return nullptr;
     }
-    Library* lib = library_parse(text.data(), text.size(), path, &g_error);
+    std::string error;
+    Library* lib = library_parse(text.data(), text.size(), path, &error);
     if (!lib) {
-        set_error(KE_DEFINITION);
-        if (started()) {
-            console_print(g_error.c_str());
-            console_print("\n");
-        }
+        detail::library_report(error, KE_DEFINITION);
         return nullptr;
     }
     return lib;

@@ -13,7 +13,7 @@
 namespace kit {
 
 namespace detail {
-void set_library_error(const std::string& text);
+void library_report(const std::string& text, int err);
 }
 
 namespace {
@@ -26,18 +26,11 @@ struct BindError {
     throw BindError{lib->path + ":" + std::to_string(line) + ": " + what};
 }
 
-void report(const std::string& text, int err) {
-    detail::set_library_error(text);
-    set_error(err);
-    if (started()) {
-        console_print(text.c_str());
-        console_print("\n");
-    }
-}
+using detail::library_report;
 
 void report_missing(const Library* lib, const char* what, const char* name) {
-    report(std::string(lib ? lib->path : "(no library)") + ": " + what + " " + (name ? name : "") + " not found",
-           KE_NOT_FOUND);
+    library_report(std::string(lib ? lib->path : "(no library)") + ": " + what + " " + (name ? name : "") + " not found",
+                   KE_NOT_FOUND);
 }
 
 int num(const std::string* s, int dflt) { return s ? std::atoi(s->c_str()) : dflt; }
@@ -298,13 +291,13 @@ Form* load_form(const Library* lib, const char* name, void* data, const Layout* 
         return nullptr;
     }
     if (!data) {
-        report(lib->path + ":" + std::to_string(df->line) + ": no data buffer for " + df->name, KE_BINDING);
+        library_report(lib->path + ":" + std::to_string(df->line) + ": no data buffer for " + df->name, KE_BINDING);
         return nullptr;
     }
     try {
         return build_form(lib, *df, data, layout, names, choices);
     } catch (const BindError& e) {
-        report(e.text, KE_BINDING);
+        library_report(e.text, KE_BINDING);
         return nullptr;
     }
 }
@@ -319,7 +312,7 @@ Menu* load_menu(const Library* lib, const char* name, const NameEntry* names) {
     try {
         return build_menu(lib, *dm, names, open);
     } catch (const BindError& e) {
-        report(e.text, KE_BINDING);
+        library_report(e.text, KE_BINDING);
         return nullptr;
     }
 }
