@@ -186,6 +186,13 @@ inline const RecordInfo* current(Db& db, int16_t* st) {
   return r;
 }
 
+// The current record's stored image in db.image, sized to its record; DONE or the failure.
+int16_t load_image(Db& db, const RecordInfo& r, const char* what) {
+  if (int rc = fetch_image(db); rc != SQLITE_OK) return sqlite_fail(rc, what);
+  db.image.resize(r.def->size);
+  return DONE;
+}
+
 // The data field `field` of the current record.
 const FieldDef* current_field(Db& db, const RecordInfo& r, int32_t field, int16_t* st) {
   auto it = db.dict->fields.find(field);
@@ -326,8 +333,7 @@ int16_t recwrite(const void* record, int dbn) {
   if (!db) return st;
   const RecordInfo* r = current(*db, &st);
   if (!r) return st;
-  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "recwrite");
-  db->image.resize(r->def->size);
+  if (st = load_image(*db, *r, "recwrite"); st != DONE) return st;
   return rewrite(*db, *r, static_cast<const uint8_t*>(record), "recwrite");
 }
 
@@ -339,8 +345,7 @@ int16_t crread(int32_t field, void* value, int dbn) {
   if (!r) return st;
   const FieldDef* f = current_field(*db, *r, field, &st);
   if (!f) return st;
-  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "crread");
-  db->image.resize(r->def->size);
+  if (st = load_image(*db, *r, "crread"); st != DONE) return st;
   std::memcpy(value, db->image.data() + f->offset, f->width);
   return result(DONE);
 }
@@ -353,8 +358,7 @@ int16_t crwrite(int32_t field, const void* value, int dbn) {
   if (!r) return st;
   const FieldDef* f = current_field(*db, *r, field, &st);
   if (!f) return st;
-  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "crwrite");
-  db->image.resize(r->def->size);
+  if (st = load_image(*db, *r, "crwrite"); st != DONE) return st;
   uint8_t stack[4096];
   std::vector<uint8_t> heap;
   uint8_t* rec = stack;
@@ -406,8 +410,7 @@ int16_t disdel(int dbn) {
   if (!db) return st;
   const RecordInfo* r = current(*db, &st);
   if (!r) return st;
-  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "disdel");
-  db->image.resize(r->def->size);
+  if (st = load_image(*db, *r, "disdel"); st != DONE) return st;
   DbAddr dba = db->cur;
   Writer w;
   if (!w.ok()) return w.abort_sqlite(w.rc(), "disdel");
@@ -441,8 +444,7 @@ int16_t delete_record(int dbn) {
   if (!db) return st;
   const RecordInfo* r = current(*db, &st);
   if (!r) return st;
-  if (int rc = fetch_image(*db); rc != SQLITE_OK) return sqlite_fail(rc, "delete");
-  db->image.resize(r->def->size);
+  if (st = load_image(*db, *r, "delete"); st != DONE) return st;
   DbAddr dba = db->cur;
   for (const SetInfo* s : r->owns) {
     Use u(stmt(*db, SET_ANY_MEMBER));
