@@ -95,6 +95,16 @@ void drop_walk(SetCursor& sc) {
   unlist(sc);
 }
 
+// Places the cursor on `member` of `owner`'s occurrence at order value `ord`.
+void place(SetCursor& sc, DbAddr owner, DbAddr member, std::string&& ord) {
+  drop_walk(sc);
+  sc.has_owner = true;
+  sc.owner = owner;
+  sc.member = member;
+  sc.has_pos = true;
+  sc.ord = std::move(ord);
+}
+
 // Stops the walk's statement and turns a position given by the member into
 // its order value. A member that has left the set meanwhile (only after a
 // failed write that SQLite rolled back) leaves no position. The cursor is
@@ -222,12 +232,7 @@ int16_t setmr(int32_t set, int dbn) {
   int rc = membership(*c.db, set, c.db->cur, &owner, &ord);
   if (rc == SQLITE_DONE) return fail(E_NOT_CONNECTED, std::string("not a member of ") + c.set->def->name);
   if (rc != SQLITE_ROW) return sqlite_fail(rc, "setmr");
-  drop_walk(*c.cur);
-  c.cur->has_owner = true;
-  c.cur->owner = owner;
-  c.cur->member = c.db->cur;
-  c.cur->has_pos = true;
-  c.cur->ord = std::move(ord);
+  place(*c.cur, owner, c.db->cur, std::move(ord));
   return result(DONE);
 }
 
@@ -344,12 +349,7 @@ int16_t findco(int32_t set, int dbn) {
   rc = load_current(db, owner);
   if (rc == SQLITE_DONE) return fail(E_CORRUPT, "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
   if (rc != SQLITE_OK) return sqlite_fail(rc, "findco");
-  drop_walk(*c.cur);
-  c.cur->has_owner = true;
-  c.cur->owner = owner;
-  c.cur->member = member;
-  c.cur->has_pos = true;
-  c.cur->ord = std::move(ord);
+  place(*c.cur, owner, member, std::move(ord));
   return result(DONE);
 }
 
