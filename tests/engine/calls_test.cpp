@@ -36,6 +36,12 @@ class Calls : public ::testing::Test {
     engine::close();
   }
 
+  // Stores `rec` as a new record of `type` and gives its address.
+  template <class R>
+  static DbAddr store(int32_t type, const R& rec, const char* what = "") {
+    EXPECT_EQ(engine::fillnew(type, &rec, 0), 0) << what;
+    return current();
+  }
   DbAddr add_prod(const char* code, const char* ean, const char* name, int16_t klass = 0,
                   int32_t stock = 0, char flag = 'A') {
     prod_rec p{};
@@ -45,10 +51,7 @@ class Calls : public ::testing::Test {
     p.klass = klass;
     p.stock = stock;
     p.flag = flag;
-    EXPECT_EQ(engine::fillnew(PROD, &p, 0), 0) << code;
-    DbAddr a = 0;
-    engine::crget(&a, 0);
-    return a;
+    return store(PROD, p, code);
   }
   DbAddr add_line(const char* code, const char* seller, const char* name, int32_t amount = 0) {
     line_rec l{};
@@ -56,26 +59,17 @@ class Calls : public ::testing::Test {
     put(l.seller, seller);
     put(l.name, name);
     l.amount = amount;
-    EXPECT_EQ(engine::fillnew(LINE, &l, 0), 0);
-    DbAddr a = 0;
-    engine::crget(&a, 0);
-    return a;
+    return store(LINE, l);
   }
   DbAddr add_day(int32_t day) {
     day_rec d{};
     d.day = day;
-    EXPECT_EQ(engine::fillnew(DAY, &d, 0), 0);
-    DbAddr a = 0;
-    engine::crget(&a, 0);
-    return a;
+    return store(DAY, d);
   }
   DbAddr add_head(int32_t number) {
     head_rec h{};
     h.number = number;
-    EXPECT_EQ(engine::fillnew(HEAD, &h, 0), 0);
-    DbAddr a = 0;
-    engine::crget(&a, 0);
-    return a;
+    return store(HEAD, h);
   }
   static DbAddr current() {
     DbAddr a = 0;
