@@ -144,7 +144,6 @@ void build_raw() {
     insert_prod(ins, p.code, p.ean, p.name, p.sort, &p, sizeof p);
   }
   sqlite3_finalize(ins);
-  day_rec d{};
   exec_raw("INSERT INTO day (day, data) VALUES (1, zeroblob(60))");
   g_raw_day = sqlite3_last_insert_rowid(g_raw);
   exec_raw("INSERT INTO head (number, day_id, seq, data) VALUES (0, 1, 0, zeroblob(112))");
@@ -159,7 +158,6 @@ void build_raw() {
   }
   sqlite3_finalize(il);
   exec_raw("COMMIT");
-  (void)d;
   raw.find_ean = prep("SELECT id, data FROM prod WHERE ean = ?1");
   raw.find_code = prep("SELECT id, data FROM prod WHERE code = ?1");
   raw.upd_prod = prep("UPDATE prod SET data = ?2 WHERE id = ?1");
