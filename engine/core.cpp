@@ -518,18 +518,23 @@ int16_t tx_begin(const char* name) {
   return result(DONE);
 }
 
+// Rolls the open transaction back and forgets what it changed.
+static int16_t roll_back(Engine& e) {
+  run_tx(TX_ROLLBACK);
+  e.tx = false;
+  e.tx_failed = false;
+  forget_sequences();
+  after_rollback();
+  return result(DONE);
+}
+
 int16_t tx_end(bool* committed) {
   Engine& e = eng();
   if (committed) *committed = false;
   if (!e.tx) return fail(E_TX_NONE, "end without a transaction");
   stop_walks();
   if (e.tx_failed) {
-    run_tx(TX_ROLLBACK);
-    e.tx = false;
-    e.tx_failed = false;
-    forget_sequences();
-    after_rollback();
-    return result(DONE);
+    return roll_back(e);
   }
   int rc = store_sequences();
   if (rc == SQLITE_DONE) rc = run_tx(TX_COMMIT);
@@ -551,12 +556,7 @@ int16_t tx_abort() {
   Engine& e = eng();
   if (!e.tx) return fail(E_TX_NONE, "abort without a transaction");
   stop_walks();
-  run_tx(TX_ROLLBACK);
-  e.tx = false;
-  e.tx_failed = false;
-  forget_sequences();
-  after_rollback();
-  return result(DONE);
+  return roll_back(e);
 }
 
 void tx_mark_failed() {
