@@ -27,14 +27,14 @@ const Dictionary* db_dictionary(int dbn);
 // of type `rtype` or of any type when rtype is 0, into `record` (cap bytes at
 // least the record size). 0 and *dba, *type set, or NOT_FOUND at the end.
 // Moves no currency.
-int16_t scan_records(DbAddr after, int32_t rtype, DbAddr* dba, int32_t* type,
-                     void* record, size_t cap, int dbn);
+int16_t scan_records(DbAddr after, int32_t rtype, DbAddr* dba, int32_t* type, void* record,
+                     size_t cap, int dbn);
 
 // The sets a record is a member of, with its owner there (0 for a
 // system-owned set), by set number.
 struct Membership {
-  int32_t set;
-  DbAddr owner;
+    int32_t set;
+    DbAddr owner;
 };
 int16_t memberships(DbAddr dba, std::vector<Membership>* out, int dbn);
 

@@ -80,490 +80,605 @@ const char* const STMT_SQL[STMT_COUNT] = {
 };
 
 const char* const TX_SQL[TX_STMT_COUNT] = {
-    "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK", "SAVEPOINT nw_call", "RELEASE nw_call", "ROLLBACK TO nw_call",
+    "BEGIN IMMEDIATE",   "COMMIT",          "ROLLBACK",
+    "SAVEPOINT nw_call", "RELEASE nw_call", "ROLLBACK TO nw_call",
 };
 
-int exec(const char* sql) { return sqlite3_exec(eng().conn, sql, nullptr, nullptr, nullptr); }
-
-void close_all() {
-  Engine& e = eng();
-  e.live.clear();
-  for (auto& d : e.dbs) {
-    for (auto*& s : d->st) {
-      if (s) sqlite3_finalize(s);
-      s = nullptr;
-    }
-    for (auto& sc : d->setcur)
-      if (sc.walk) sqlite3_finalize(sc.walk);
-    d->setcur.clear();
-  }
-  for (sqlite3_stmt*& s : e.txs) {
-    if (s) sqlite3_finalize(s);
-    s = nullptr;
-  }
-  if (e.conn) sqlite3_close(e.conn);
-  e.conn = nullptr;
-  // The locks go only after SQLite has let go of the files: closing our
-  // descriptor earlier would drop SQLite's own locks on them.
-  for (auto& d : e.dbs)
-    if (d->fd >= 0) ::close(d->fd);
-  e.dbs.clear();
-  e.selected = 0;
-  e.tx = false;
-  e.tx_failed = false;
-  e.tx_name.clear();
+int exec(const char* sql)
+{
+    return sqlite3_exec(eng().conn, sql, nullptr, nullptr, nullptr);
 }
 
-int16_t open_fail(int16_t status, const std::string& detail) {
-  close_all();
-  return fail(status, detail);
+void close_all()
+{
+    Engine& e = eng();
+    e.live.clear();
+    for (auto& d : e.dbs) {
+        for (auto*& s : d->st) {
+            if (s)
+                sqlite3_finalize(s);
+            s = nullptr;
+        }
+        for (auto& sc : d->setcur)
+            if (sc.walk)
+                sqlite3_finalize(sc.walk);
+        d->setcur.clear();
+    }
+    for (sqlite3_stmt*& s : e.txs) {
+        if (s)
+            sqlite3_finalize(s);
+        s = nullptr;
+    }
+    if (e.conn)
+        sqlite3_close(e.conn);
+    e.conn = nullptr;
+    // The locks go only after SQLite has let go of the files: closing our
+    // descriptor earlier would drop SQLite's own locks on them.
+    for (auto& d : e.dbs)
+        if (d->fd >= 0)
+            ::close(d->fd);
+    e.dbs.clear();
+    e.selected = 0;
+    e.tx = false;
+    e.tx_failed = false;
+    e.tx_name.clear();
+}
+
+int16_t open_fail(int16_t status, const std::string& detail)
+{
+    close_all();
+    return fail(status, detail);
 }
 
 // Reads one text value of nw_meta; SQLITE_ROW on success.
-int read_meta(const std::string& schema, const char* key, std::string* out) {
-  std::string sql = "SELECT v FROM " + schema + ".nw_meta WHERE k = ?1";
-  sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(eng().conn, sql.c_str(), -1, &s, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
-  rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) {
-    const unsigned char* t = sqlite3_column_text(s, 0);
-    *out = t ? reinterpret_cast<const char*>(t) : "";
-  }
-  sqlite3_finalize(s);
-  return rc;
+int read_meta(const std::string& schema, const char* key, std::string* out)
+{
+    std::string sql = "SELECT v FROM " + schema + ".nw_meta WHERE k = ?1";
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(eng().conn, sql.c_str(), -1, &s, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(s, 0);
+        *out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(s);
+    return rc;
 }
 
 // The stored set sequence; -1 when the file lacks it (connect then fails).
-int read_seq(const std::string& schema, int64_t* out) {
-  std::string sql = "SELECT v FROM " + schema + ".nw_meta WHERE k = 'seq'";
-  sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(eng().conn, sql.c_str(), -1, &s, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(s);
-  *out = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-  sqlite3_finalize(s);
-  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+int read_seq(const std::string& schema, int64_t* out)
+{
+    std::string sql = "SELECT v FROM " + schema + ".nw_meta WHERE k = 'seq'";
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(eng().conn, sql.c_str(), -1, &s, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_step(s);
+    *out = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 }  // namespace
 
-int16_t negative_result(int16_t status) {
-  status_word = status;
-  if (eng().tx) eng().tx_failed = true;
-  if (g_callback) g_callback(status, g_message.c_str());
-  return status;
+int16_t negative_result(int16_t status)
+{
+    status_word = status;
+    if (eng().tx)
+        eng().tx_failed = true;
+    if (g_callback)
+        g_callback(status, g_message.c_str());
+    return status;
 }
 
-int16_t fail(int16_t status, const std::string& detail) {
-  const char* t = status_text(status);
-  g_message = t ? t : "engine error";
-  if (!detail.empty()) g_message += ": " + detail;
-  return result(status);
+int16_t fail(int16_t status, const std::string& detail)
+{
+    const char* t = status_text(status);
+    g_message = t ? t : "engine error";
+    if (!detail.empty())
+        g_message += ": " + detail;
+    return result(status);
 }
 
-int16_t map_sqlite(int rc) {
-  switch (rc & 0xff) {
+int16_t map_sqlite(int rc)
+{
+    switch (rc & 0xff) {
     case SQLITE_FULL: return E_NO_SPACE;
     case SQLITE_NOMEM: return E_NO_MEMORY;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return E_CORRUPT;
     case SQLITE_CANTOPEN: return E_FILE_OPEN;
     case SQLITE_IOERR:
-      if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ) return E_READ;
-      if (rc == SQLITE_IOERR_NOMEM) return E_NO_MEMORY;
-      return E_WRITE;
+        if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
+            return E_READ;
+        if (rc == SQLITE_IOERR_NOMEM)
+            return E_NO_MEMORY;
+        return E_WRITE;
     default: return E_SYSTEM;
-  }
+    }
 }
 
-int16_t sqlite_fail(int rc, const char* what) {
-  std::string d = what;
-  d += ": ";
-  d += eng().conn ? sqlite3_errmsg(eng().conn) : sqlite3_errstr(rc);
-  return fail(map_sqlite(rc), d);
+int16_t sqlite_fail(int rc, const char* what)
+{
+    std::string d = what;
+    d += ": ";
+    d += eng().conn ? sqlite3_errmsg(eng().conn) : sqlite3_errstr(rc);
+    return fail(map_sqlite(rc), d);
 }
 
-Db* db_for_slow(int dbn, int16_t* status) {
-  Engine& e = eng();
-  if (e.dbs.empty()) {
-    *status = fail(E_NOT_OPEN, "no database open");
-    return nullptr;
-  }
-  if (dbn == CURRENT_DB) dbn = e.selected;
-  if (dbn < 0 || static_cast<size_t>(dbn) >= e.dbs.size()) {
-    *status = fail(E_BAD_DB, "database number " + std::to_string(dbn) + " is not open");
-    return nullptr;
-  }
-  return e.dbs[static_cast<size_t>(dbn)].get();
+Db* db_for_slow(int dbn, int16_t* status)
+{
+    Engine& e = eng();
+    if (e.dbs.empty()) {
+        *status = fail(E_NOT_OPEN, "no database open");
+        return nullptr;
+    }
+    if (dbn == CURRENT_DB)
+        dbn = e.selected;
+    if (dbn < 0 || static_cast<size_t>(dbn) >= e.dbs.size()) {
+        *status = fail(E_BAD_DB, "database number " + std::to_string(dbn) + " is not open");
+        return nullptr;
+    }
+    return e.dbs[static_cast<size_t>(dbn)].get();
 }
 
-sqlite3_stmt* prepare_stmt(Db& db, Stmt s) {
-  sqlite3_stmt*& p = db.st[s];
-  if (!p) {
-    char sql[512];
-    std::snprintf(sql, sizeof sql, STMT_SQL[s], db.schema.c_str());
-    if (sqlite3_prepare_v3(eng().conn, sql, -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) != SQLITE_OK)
-      p = nullptr;
-  }
-  return p;
+sqlite3_stmt* prepare_stmt(Db& db, Stmt s)
+{
+    sqlite3_stmt*& p = db.st[s];
+    if (!p) {
+        char sql[512];
+        std::snprintf(sql, sizeof sql, STMT_SQL[s], db.schema.c_str());
+        if (sqlite3_prepare_v3(eng().conn, sql, -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) !=
+            SQLITE_OK)
+            p = nullptr;
+    }
+    return p;
 }
 
-int run_tx(TxStmt s) {
-  Engine& e = eng();
-  sqlite3_stmt*& p = e.txs[s];
-  if (!p && sqlite3_prepare_v3(e.conn, TX_SQL[s], -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) != SQLITE_OK) {
-    p = nullptr;
-    int rc = sqlite3_errcode(e.conn);
-    return rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_ERROR : rc;
-  }
-  int rc = sqlite3_step(p);
-  sqlite3_reset(p);
-  return rc;
+int run_tx(TxStmt s)
+{
+    Engine& e = eng();
+    sqlite3_stmt*& p = e.txs[s];
+    if (!p && sqlite3_prepare_v3(e.conn, TX_SQL[s], -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) !=
+                  SQLITE_OK) {
+        p = nullptr;
+        int rc = sqlite3_errcode(e.conn);
+        return rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    }
+    int rc = sqlite3_step(p);
+    sqlite3_reset(p);
+    return rc;
 }
 
-int16_t single_failed(int rc, const char* what) {
-  Engine& e = eng();
-  std::string d = what;
-  d += ": ";
-  d += sqlite3_errmsg(e.conn);
-  if (e.tx && sqlite3_get_autocommit(e.conn)) {
-    // SQLite dropped the whole transaction (I/O error): keep one open,
-    // marked failed, as a failed savepoint does.
-    e.tx_failed = true;
-    run_tx(TX_BEGIN);
-    after_rollback();
-  }
-  return fail(map_sqlite(rc), d);
+int16_t single_failed(int rc, const char* what)
+{
+    Engine& e = eng();
+    std::string d = what;
+    d += ": ";
+    d += sqlite3_errmsg(e.conn);
+    if (e.tx && sqlite3_get_autocommit(e.conn)) {
+        // SQLite dropped the whole transaction (I/O error): keep one open,
+        // marked failed, as a failed savepoint does.
+        e.tx_failed = true;
+        run_tx(TX_BEGIN);
+        after_rollback();
+    }
+    return fail(map_sqlite(rc), d);
 }
 
-int store_sequences() {
-  for (auto& d : eng().dbs) {
-    if (!d->seq_dirty) continue;
-    Use u(stmt(*d, SEQ_STORE));
-    if (!u) return sqlite3_errcode(eng().conn);
-    sqlite3_bind_int64(u, 1, d->seq);
-    int rc = sqlite3_step(u);
-    if (rc != SQLITE_DONE) return rc;
-    d->seq_dirty = false;
-  }
-  return SQLITE_DONE;
+int store_sequences()
+{
+    for (auto& d : eng().dbs) {
+        if (!d->seq_dirty)
+            continue;
+        Use u(stmt(*d, SEQ_STORE));
+        if (!u)
+            return sqlite3_errcode(eng().conn);
+        sqlite3_bind_int64(u, 1, d->seq);
+        int rc = sqlite3_step(u);
+        if (rc != SQLITE_DONE)
+            return rc;
+        d->seq_dirty = false;
+    }
+    return SQLITE_DONE;
 }
 
-int load_current(Db& db, DbAddr dba) {
-  sqlite3_stmt* s = stmt(db, REC_GET);
-  if (!s) return sqlite3_errcode(eng().conn);
-  sqlite3_bind_int64(s, 1, dba);
-  int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) {
-    db.cur = dba;
-    db.cur_type = sqlite3_column_int(s, 0);
-    auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
-    set_image(db, p, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
-    rc = SQLITE_OK;
-  }
-  sqlite3_reset(s);
-  return rc;
+int load_current(Db& db, DbAddr dba)
+{
+    sqlite3_stmt* s = stmt(db, REC_GET);
+    if (!s)
+        return sqlite3_errcode(eng().conn);
+    sqlite3_bind_int64(s, 1, dba);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        db.cur = dba;
+        db.cur_type = sqlite3_column_int(s, 0);
+        auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
+        set_image(db, p, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+        rc = SQLITE_OK;
+    }
+    sqlite3_reset(s);
+    return rc;
 }
 
 // After a rollback the counted sequences need no storing: the links that
 // used them are gone, and counting on from the higher value is harmless.
-void forget_sequences() {
-  for (auto& d : eng().dbs) d->seq_dirty = false;
+void forget_sequences()
+{
+    for (auto& d : eng().dbs)
+        d->seq_dirty = false;
 }
 
-int fetch_image_slow(Db& db) {
-  if (db.image_row) {
-    auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(db.image_row, 1));
-    set_image(db, p, static_cast<size_t>(sqlite3_column_bytes(db.image_row, 1)));
-    return SQLITE_OK;
-  }
-  int rc = load_current(db, db.cur);
-  return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-}
-
-void after_rollback() {
-  for (auto& d : eng().dbs) {
-    if (d->cur == 0) continue;
-    if (load_current(*d, d->cur) != SQLITE_OK) {
-      d->cur = 0;
-      d->cur_type = 0;
-      d->image_row = nullptr;
-      d->image_gone = false;
+int fetch_image_slow(Db& db)
+{
+    if (db.image_row) {
+        auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(db.image_row, 1));
+        set_image(db, p, static_cast<size_t>(sqlite3_column_bytes(db.image_row, 1)));
+        return SQLITE_OK;
     }
-  }
+    int rc = load_current(db, db.cur);
+    return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
 }
 
-Writer::Writer() {
-  stop_walks();
-  int rc = run_tx(SP_BEGIN);
-  if (rc != SQLITE_DONE) {
-    rc_ = rc;
+void after_rollback()
+{
+    for (auto& d : eng().dbs) {
+        if (d->cur == 0)
+            continue;
+        if (load_current(*d, d->cur) != SQLITE_OK) {
+            d->cur = 0;
+            d->cur_type = 0;
+            d->image_row = nullptr;
+            d->image_gone = false;
+        }
+    }
+}
+
+Writer::Writer()
+{
+    stop_walks();
+    int rc = run_tx(SP_BEGIN);
+    if (rc != SQLITE_DONE) {
+        rc_ = rc;
+        done_ = true;
+    }
+}
+
+Writer::~Writer()
+{
+    if (!done_)
+        undo();
+}
+
+void Writer::undo()
+{
     done_ = true;
-  }
-}
-
-Writer::~Writer() {
-  if (!done_) undo();
-}
-
-void Writer::undo() {
-  done_ = true;
-  Engine& e = eng();
-  if (sqlite3_get_autocommit(e.conn)) {
-    // SQLite has rolled the whole transaction back itself (I/O error, disk
-    // full). A named transaction is then lost: keep one open, marked
-    // failed, so that later calls of the posting cannot commit half of it.
+    Engine& e = eng();
+    if (sqlite3_get_autocommit(e.conn)) {
+        // SQLite has rolled the whole transaction back itself (I/O error, disk
+        // full). A named transaction is then lost: keep one open, marked
+        // failed, so that later calls of the posting cannot commit half of it.
+        if (e.tx) {
+            e.tx_failed = true;
+            run_tx(TX_BEGIN);
+        }
+        after_rollback();
+        return;
+    }
     if (e.tx) {
-      e.tx_failed = true;
-      run_tx(TX_BEGIN);
+        run_tx(SP_ROLLBACK);
+        run_tx(SP_RELEASE);
+    } else {
+        run_tx(TX_ROLLBACK);
     }
-    after_rollback();
-    return;
-  }
-  if (e.tx) {
-    run_tx(SP_ROLLBACK);
-    run_tx(SP_RELEASE);
-  } else {
-    run_tx(TX_ROLLBACK);
-  }
 }
 
-int16_t Writer::commit() {
-  if (done_) return DONE;
-  Engine& e = eng();
-  int rc = run_tx(SP_RELEASE);
-  if (rc == SQLITE_DONE) {
-    done_ = true;
-    return DONE;
-  }
-  std::string msg = sqlite3_errmsg(e.conn);
-  undo();
-  return fail(map_sqlite(rc), std::string("commit: ") + msg);
+int16_t Writer::commit()
+{
+    if (done_)
+        return DONE;
+    Engine& e = eng();
+    int rc = run_tx(SP_RELEASE);
+    if (rc == SQLITE_DONE) {
+        done_ = true;
+        return DONE;
+    }
+    std::string msg = sqlite3_errmsg(e.conn);
+    undo();
+    return fail(map_sqlite(rc), std::string("commit: ") + msg);
 }
 
-int16_t Writer::abort(int16_t status, const std::string& detail) {
-  if (!done_) undo();
-  return fail(status, detail);
+int16_t Writer::abort(int16_t status, const std::string& detail)
+{
+    if (!done_)
+        undo();
+    return fail(status, detail);
 }
 
-int16_t Writer::abort_sqlite(int rc, const char* what) {
-  std::string d = what;
-  d += ": ";
-  d += sqlite3_errmsg(eng().conn);
-  if (!done_) undo();
-  return fail(map_sqlite(rc), d);
+int16_t Writer::abort_sqlite(int rc, const char* what)
+{
+    std::string d = what;
+    d += ": ";
+    d += sqlite3_errmsg(eng().conn);
+    if (!done_)
+        undo();
+    return fail(map_sqlite(rc), d);
 }
 
 }  // namespace detail
 
 using namespace detail;
 
-void set_error_callback(ErrorCallback cb) { g_callback = cb; }
-
-const char* last_message() { return g_message.c_str(); }
-
-std::string database_path(const char* name) {
-  if (name == nullptr) return {};
-  size_t n = std::strlen(name);
-  if (n == 0 || n > 31) return {};
-  for (size_t i = 0; i < n; ++i) {
-    char c = name[i];
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '_' || c == '-';
-    if (!ok) return {};
-  }
-  const char* dir = std::getenv("DBFPATH");
-  std::string p = (dir && *dir) ? dir : ".";
-  if (p.back() != '/') p += '/';
-  p += name;
-  if (p.size() > 1024) return {};
-  return p;
+void set_error_callback(ErrorCallback cb)
+{
+    g_callback = cb;
 }
 
-int16_t open(const char* names, const char* mode) {
-  Engine& e = eng();
-  if (mode == nullptr || std::strcmp(mode, "x") != 0)
-    return fail(E_BAD_MODE, std::string("mode '") + (mode ? mode : "") + "', only \"x\" is known");
-  if (!e.dbs.empty()) return fail(E_NOT_CLOSED, "close the open databases first");
-  std::vector<std::string> list;
-  {
-    std::string all = names ? names : "";
-    size_t at = 0;
-    while (true) {
-      size_t semi = all.find(';', at);
-      list.push_back(all.substr(at, semi == std::string::npos ? std::string::npos : semi - at));
-      if (semi == std::string::npos) break;
-      at = semi + 1;
+const char* last_message()
+{
+    return g_message.c_str();
+}
+
+std::string database_path(const char* name)
+{
+    if (name == nullptr)
+        return {};
+    size_t n = std::strlen(name);
+    if (n == 0 || n > 31)
+        return {};
+    for (size_t i = 0; i < n; ++i) {
+        char c = name[i];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-';
+        if (!ok)
+            return {};
     }
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
-    const std::string& name = list[i];
-    auto d = std::make_unique<Db>();
-    d->name = name;
-    d->schema = i == 0 ? "main" : "db" + std::to_string(i);
-    d->path = database_path(name.c_str());
-    if (d->path.empty())
-      return open_fail(E_NAME, "database name '" + name + "' (1-31 of A-Z a-z 0-9 _ -)");
-    d->fd = ::open(d->path.c_str(), O_RDWR | O_CLOEXEC);
-    if (d->fd < 0) {
-      int err = errno;
-      return open_fail(E_FILE_OPEN, d->path + ": " + std::strerror(err) +
-                                        (err == ENOENT ? " (make it with tqdb init)" : ""));
+    const char* dir = std::getenv("DBFPATH");
+    std::string p = (dir && *dir) ? dir : ".";
+    if (p.back() != '/')
+        p += '/';
+    p += name;
+    if (p.size() > 1024)
+        return {};
+    return p;
+}
+
+int16_t open(const char* names, const char* mode)
+{
+    Engine& e = eng();
+    if (mode == nullptr || std::strcmp(mode, "x") != 0)
+        return fail(E_BAD_MODE,
+                    std::string("mode '") + (mode ? mode : "") + "', only \"x\" is known");
+    if (!e.dbs.empty())
+        return fail(E_NOT_CLOSED, "close the open databases first");
+    std::vector<std::string> list;
+    {
+        std::string all = names ? names : "";
+        size_t at = 0;
+        while (true) {
+            size_t semi = all.find(';', at);
+            list.push_back(
+                all.substr(at, semi == std::string::npos ? std::string::npos : semi - at));
+            if (semi == std::string::npos)
+                break;
+            at = semi + 1;
+        }
     }
-    if (::flock(d->fd, LOCK_EX | LOCK_NB) != 0) {
-      int err = errno;
-      ::close(d->fd);
-      return open_fail(err == EWOULDBLOCK ? E_EXCLUSIVE : E_FILE_OPEN,
-                       d->path + (err == EWOULDBLOCK ? " is in use by another program" : std::string(": ") + std::strerror(err)));
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string& name = list[i];
+        auto d = std::make_unique<Db>();
+        d->name = name;
+        d->schema = i == 0 ? "main" : "db" + std::to_string(i);
+        d->path = database_path(name.c_str());
+        if (d->path.empty())
+            return open_fail(E_NAME, "database name '" + name + "' (1-31 of A-Z a-z 0-9 _ -)");
+        d->fd = ::open(d->path.c_str(), O_RDWR | O_CLOEXEC);
+        if (d->fd < 0) {
+            int err = errno;
+            return open_fail(E_FILE_OPEN, d->path + ": " + std::strerror(err) +
+                                              (err == ENOENT ? " (make it with tqdb init)" : ""));
+        }
+        if (::flock(d->fd, LOCK_EX | LOCK_NB) != 0) {
+            int err = errno;
+            ::close(d->fd);
+            return open_fail(
+                err == EWOULDBLOCK ? E_EXCLUSIVE : E_FILE_OPEN,
+                d->path + (err == EWOULDBLOCK ? " is in use by another program"
+                                              : std::string(": ") + std::strerror(err)));
+        }
+        d->image.reserve(4096);
+        e.dbs.push_back(std::move(d));
     }
-    d->image.reserve(4096);
-    e.dbs.push_back(std::move(d));
-  }
-  int rc = sqlite3_open_v2(e.dbs[0]->path.c_str(), &e.conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
-  if (rc != SQLITE_OK) {
-    std::string m = e.conn ? sqlite3_errmsg(e.conn) : sqlite3_errstr(rc);
-    return open_fail(map_sqlite(rc), e.dbs[0]->path + ": " + m);
-  }
-  sqlite3_extended_result_codes(e.conn, 1);
-  exec("PRAGMA locking_mode = EXCLUSIVE");
-  for (size_t i = 1; i < e.dbs.size(); ++i) {
-    sqlite3_stmt* s = nullptr;
-    std::string sql = "ATTACH DATABASE ?1 AS " + e.dbs[i]->schema;
-    rc = sqlite3_prepare_v2(e.conn, sql.c_str(), -1, &s, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_bind_text(s, 1, e.dbs[i]->path.c_str(), -1, SQLITE_TRANSIENT);
-      rc = sqlite3_step(s);
-      if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    sqlite3_finalize(s);
+    int rc = sqlite3_open_v2(e.dbs[0]->path.c_str(), &e.conn,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-      std::string m = sqlite3_errmsg(e.conn);
-      return open_fail(map_sqlite(rc), e.dbs[i]->path + ": " + m);
+        std::string m = e.conn ? sqlite3_errmsg(e.conn) : sqlite3_errstr(rc);
+        return open_fail(map_sqlite(rc), e.dbs[0]->path + ": " + m);
     }
-  }
-  for (auto& d : e.dbs) {
-    std::string pragmas = "PRAGMA " + d->schema + ".journal_mode = DELETE; PRAGMA " + d->schema +
-                          ".synchronous = FULL";
-    rc = exec(pragmas.c_str());
-    std::string dict_name, fp;
-    if (rc == SQLITE_OK) rc = read_meta(d->schema, "dict", &dict_name);
-    if (rc == SQLITE_ROW) rc = read_meta(d->schema, "fingerprint", &fp);
-    if (rc != SQLITE_ROW) {
-      std::string m = sqlite3_errmsg(e.conn);
-      int16_t st = map_sqlite(rc);
-      if (rc == SQLITE_ERROR || rc == SQLITE_DONE || (rc & 0xff) == SQLITE_NOTADB) st = E_DICTIONARY;
-      return open_fail(st, d->path + ": not a database of this engine (" + m + ")");
+    sqlite3_extended_result_codes(e.conn, 1);
+    exec("PRAGMA locking_mode = EXCLUSIVE");
+    for (size_t i = 1; i < e.dbs.size(); ++i) {
+        sqlite3_stmt* s = nullptr;
+        std::string sql = "ATTACH DATABASE ?1 AS " + e.dbs[i]->schema;
+        rc = sqlite3_prepare_v2(e.conn, sql.c_str(), -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, e.dbs[i]->path.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK) {
+            std::string m = sqlite3_errmsg(e.conn);
+            return open_fail(map_sqlite(rc), e.dbs[i]->path + ": " + m);
+        }
     }
-    const DictInfo* own = find_dict_info(d->name.c_str());
-    if (own && dict_name != d->name)
-      return open_fail(E_DICTIONARY, d->path + " holds database " + dict_name + ", not " + d->name);
-    const DictInfo* di = own ? own : find_dict_info(dict_name.c_str());
-    if (!di) return open_fail(E_BAD_DB, "no dictionary " + dict_name + " in this program for " + d->path);
-    if (di->fingerprint != fp)
-      return open_fail(E_DICTIONARY, d->path + " was made with another dictionary of " + dict_name);
-    rc = read_seq(d->schema, &d->seq);
-    if (rc != SQLITE_OK) return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errmsg(e.conn));
-    d->dict = di;
-    d->setcur.resize(di->set_index.size());
-  }
-  e.selected = 0;
-  return result(DONE);
+    for (auto& d : e.dbs) {
+        std::string pragmas = "PRAGMA " + d->schema + ".journal_mode = DELETE; PRAGMA " +
+                              d->schema + ".synchronous = FULL";
+        rc = exec(pragmas.c_str());
+        std::string dict_name, fp;
+        if (rc == SQLITE_OK)
+            rc = read_meta(d->schema, "dict", &dict_name);
+        if (rc == SQLITE_ROW)
+            rc = read_meta(d->schema, "fingerprint", &fp);
+        if (rc != SQLITE_ROW) {
+            std::string m = sqlite3_errmsg(e.conn);
+            int16_t st = map_sqlite(rc);
+            if (rc == SQLITE_ERROR || rc == SQLITE_DONE || (rc & 0xff) == SQLITE_NOTADB)
+                st = E_DICTIONARY;
+            return open_fail(st, d->path + ": not a database of this engine (" + m + ")");
+        }
+        const DictInfo* own = find_dict_info(d->name.c_str());
+        if (own && dict_name != d->name)
+            return open_fail(E_DICTIONARY,
+                             d->path + " holds database " + dict_name + ", not " + d->name);
+        const DictInfo* di = own ? own : find_dict_info(dict_name.c_str());
+        if (!di)
+            return open_fail(E_BAD_DB,
+                             "no dictionary " + dict_name + " in this program for " + d->path);
+        if (di->fingerprint != fp)
+            return open_fail(E_DICTIONARY,
+                             d->path + " was made with another dictionary of " + dict_name);
+        rc = read_seq(d->schema, &d->seq);
+        if (rc != SQLITE_OK)
+            return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errmsg(e.conn));
+        d->dict = di;
+        d->setcur.resize(di->set_index.size());
+    }
+    e.selected = 0;
+    return result(DONE);
 }
 
-int16_t close() {
-  Engine& e = eng();
-  stop_walks();
-  if (e.conn && e.tx) run_tx(TX_ROLLBACK);
-  close_all();
-  return result(DONE);
+int16_t close()
+{
+    Engine& e = eng();
+    stop_walks();
+    if (e.conn && e.tx)
+        run_tx(TX_ROLLBACK);
+    close_all();
+    return result(DONE);
 }
 
-int16_t select_db(int dbn) {
-  int16_t st;
-  if (dbn == CURRENT_DB) return fail(E_BAD_DB, "select needs a database number");
-  if (!db_for(dbn, &st)) return st;
-  eng().selected = dbn;
-  return result(DONE);
+int16_t select_db(int dbn)
+{
+    int16_t st;
+    if (dbn == CURRENT_DB)
+        return fail(E_BAD_DB, "select needs a database number");
+    if (!db_for(dbn, &st))
+        return st;
+    eng().selected = dbn;
+    return result(DONE);
 }
 
-int open_count() { return static_cast<int>(eng().dbs.size()); }
-
-const char* db_name(int dbn) {
-  Engine& e = eng();
-  if (dbn == CURRENT_DB) dbn = e.selected;
-  if (dbn < 0 || static_cast<size_t>(dbn) >= e.dbs.size()) return nullptr;
-  return e.dbs[static_cast<size_t>(dbn)]->name.c_str();
+int open_count()
+{
+    return static_cast<int>(eng().dbs.size());
 }
 
-const Dictionary* db_dictionary(int dbn) {
-  Engine& e = eng();
-  if (dbn == CURRENT_DB) dbn = e.selected;
-  if (dbn < 0 || static_cast<size_t>(dbn) >= e.dbs.size()) return nullptr;
-  return e.dbs[static_cast<size_t>(dbn)]->dict->def;
+const char* db_name(int dbn)
+{
+    Engine& e = eng();
+    if (dbn == CURRENT_DB)
+        dbn = e.selected;
+    if (dbn < 0 || static_cast<size_t>(dbn) >= e.dbs.size())
+        return nullptr;
+    return e.dbs[static_cast<size_t>(dbn)]->name.c_str();
 }
 
-int16_t tx_begin(const char* name) {
-  Engine& e = eng();
-  if (e.dbs.empty()) return fail(E_NOT_OPEN, "no database open");
-  if (e.tx) return fail(E_TX_ACTIVE, "transaction " + e.tx_name + " is open");
-  stop_walks();
-  int rc = run_tx(TX_BEGIN);
-  if (rc != SQLITE_DONE) return sqlite_fail(rc, "begin");
-  e.tx = true;
-  e.tx_failed = false;
-  e.tx_name = name ? name : "";
-  return result(DONE);
+const Dictionary* db_dictionary(int dbn)
+{
+    Engine& e = eng();
+    if (dbn == CURRENT_DB)
+        dbn = e.selected;
+    if (dbn < 0 || static_cast<size_t>(dbn) >= e.dbs.size())
+        return nullptr;
+    return e.dbs[static_cast<size_t>(dbn)]->dict->def;
+}
+
+int16_t tx_begin(const char* name)
+{
+    Engine& e = eng();
+    if (e.dbs.empty())
+        return fail(E_NOT_OPEN, "no database open");
+    if (e.tx)
+        return fail(E_TX_ACTIVE, "transaction " + e.tx_name + " is open");
+    stop_walks();
+    int rc = run_tx(TX_BEGIN);
+    if (rc != SQLITE_DONE)
+        return sqlite_fail(rc, "begin");
+    e.tx = true;
+    e.tx_failed = false;
+    e.tx_name = name ? name : "";
+    return result(DONE);
 }
 
 // Rolls the open transaction back and forgets what it changed.
-static int16_t roll_back(Engine& e) {
-  run_tx(TX_ROLLBACK);
-  e.tx = false;
-  e.tx_failed = false;
-  forget_sequences();
-  after_rollback();
-  return result(DONE);
-}
-
-int16_t tx_end(bool* committed) {
-  Engine& e = eng();
-  if (committed) *committed = false;
-  if (!e.tx) return fail(E_TX_NONE, "end without a transaction");
-  stop_walks();
-  if (e.tx_failed) {
-    return roll_back(e);
-  }
-  int rc = store_sequences();
-  if (rc == SQLITE_DONE) rc = run_tx(TX_COMMIT);
-  if (rc != SQLITE_DONE) {
-    std::string m = sqlite3_errmsg(e.conn);
-    if (!sqlite3_get_autocommit(e.conn)) run_tx(TX_ROLLBACK);
-    forget_sequences();
+static int16_t roll_back(Engine& e)
+{
+    run_tx(TX_ROLLBACK);
     e.tx = false;
     e.tx_failed = false;
+    forget_sequences();
     after_rollback();
-    return fail(map_sqlite(rc), "commit of " + e.tx_name + ": " + m);
-  }
-  e.tx = false;
-  if (committed) *committed = true;
-  return result(DONE);
+    return result(DONE);
 }
 
-int16_t tx_abort() {
-  Engine& e = eng();
-  if (!e.tx) return fail(E_TX_NONE, "abort without a transaction");
-  stop_walks();
-  return roll_back(e);
+int16_t tx_end(bool* committed)
+{
+    Engine& e = eng();
+    if (committed)
+        *committed = false;
+    if (!e.tx)
+        return fail(E_TX_NONE, "end without a transaction");
+    stop_walks();
+    if (e.tx_failed) {
+        return roll_back(e);
+    }
+    int rc = store_sequences();
+    if (rc == SQLITE_DONE)
+        rc = run_tx(TX_COMMIT);
+    if (rc != SQLITE_DONE) {
+        std::string m = sqlite3_errmsg(e.conn);
+        if (!sqlite3_get_autocommit(e.conn))
+            run_tx(TX_ROLLBACK);
+        forget_sequences();
+        e.tx = false;
+        e.tx_failed = false;
+        after_rollback();
+        return fail(map_sqlite(rc), "commit of " + e.tx_name + ": " + m);
+    }
+    e.tx = false;
+    if (committed)
+        *committed = true;
+    return result(DONE);
 }
 
-void tx_mark_failed() {
-  if (eng().tx) eng().tx_failed = true;
+int16_t tx_abort()
+{
+    Engine& e = eng();
+    if (!e.tx)
+        return fail(E_TX_NONE, "abort without a transaction");
+    stop_walks();
+    return roll_back(e);
 }
 
-bool tx_active() { return eng().tx; }
-bool tx_failed() { return eng().tx && eng().tx_failed; }
+void tx_mark_failed()
+{
+    if (eng().tx)
+        eng().tx_failed = true;
+}
+
+bool tx_active()
+{
+    return eng().tx;
+}
+bool tx_failed()
+{
+    return eng().tx && eng().tx_failed;
+}
 
 }  // namespace engine

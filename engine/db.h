@@ -30,46 +30,46 @@
 namespace engine {
 
 enum : int16_t {
-  DONE = 0,
-  END_OF_SET = 1,
-  NOT_FOUND = 2,
-  DUPLICATE = 3,
+    DONE = 0,
+    END_OF_SET = 1,
+    NOT_FOUND = 2,
+    DUPLICATE = 3,
 
-  E_NOT_OPEN = -1,           // no database open
-  E_BAD_SET = -2,            // set number not in the dictionary
-  E_BAD_RECORD = -3,         // record type not in the dictionary
-  E_BAD_DB = -4,             // no dictionary for the name, or a database number not open
-  E_BAD_FIELD = -5,          // field number not in the dictionary
-  E_BAD_ADDRESS = -6,        // crset to an address with no record (0 included)
-  E_NO_CURRENT = -7,         // no current record
-  E_NO_OWNER = -8,           // set has no current owner
-  E_NO_MEMBER = -9,          // set has no current member
-  E_KEY_REQUIRED = -10,      // keyfind without a value
-  E_BAD_MODE = -11,          // open mode other than "x"
-  E_OWNS_MEMBERS = -12,      // delete_record: the record owns members
-  E_IS_MEMBER = -13,         // delete_record: the record is a member of a set
-  E_ALREADY_OWNED = -14,     // connect: already a member of the set
-  E_COMPOUND = -15,          // crread/crwrite on a compound key
-  E_NOT_CONNECTED = -16,     // discon/setmr/findco: not a member of the set
-  E_NOT_KEY = -17,           // key call on a field that is no key
-  E_NOT_OWNER_TYPE = -18,    // setor: record type cannot own the set
-  E_NOT_MEMBER_TYPE = -19,   // connect: record type cannot be a member
-  E_DICTIONARY = -21,        // the file was made with another dictionary
-  E_TX_ACTIVE = -26,         // tx_begin while a transaction is open
-  E_TX_NONE = -27,           // tx_end/tx_abort without a transaction
-  E_EXCLUSIVE = -32,         // another program has the database open
-  E_NAME = -35,              // database name not 1-31 of [A-Za-z0-9_-], or path too long
-  E_FIELD_NOT_IN_RECORD = -38,  // crread/crwrite: field of another record type
-  E_NO_RECORD_TYPE = -46,    // written by programs (a record of the wrong type)
-  E_NOT_CLOSED = -48,        // open while databases are open
-  E_NO_SPACE = -900,         // disk full
-  E_SYSTEM = -901,           // other SQLite or system error
-  E_NO_MEMORY = -904,        // out of memory
-  E_FILE_OPEN = -905,        // database file missing or cannot be opened
-  E_CORRUPT = -910,          // file or key inconsistency
-  E_BAD_FILE = -913,         // initfile: no such file number
-  E_READ = -914,             // I/O error reading
-  E_WRITE = -919,            // I/O error writing
+    E_NOT_OPEN = -1,              // no database open
+    E_BAD_SET = -2,               // set number not in the dictionary
+    E_BAD_RECORD = -3,            // record type not in the dictionary
+    E_BAD_DB = -4,                // no dictionary for the name, or a database number not open
+    E_BAD_FIELD = -5,             // field number not in the dictionary
+    E_BAD_ADDRESS = -6,           // crset to an address with no record (0 included)
+    E_NO_CURRENT = -7,            // no current record
+    E_NO_OWNER = -8,              // set has no current owner
+    E_NO_MEMBER = -9,             // set has no current member
+    E_KEY_REQUIRED = -10,         // keyfind without a value
+    E_BAD_MODE = -11,             // open mode other than "x"
+    E_OWNS_MEMBERS = -12,         // delete_record: the record owns members
+    E_IS_MEMBER = -13,            // delete_record: the record is a member of a set
+    E_ALREADY_OWNED = -14,        // connect: already a member of the set
+    E_COMPOUND = -15,             // crread/crwrite on a compound key
+    E_NOT_CONNECTED = -16,        // discon/setmr/findco: not a member of the set
+    E_NOT_KEY = -17,              // key call on a field that is no key
+    E_NOT_OWNER_TYPE = -18,       // setor: record type cannot own the set
+    E_NOT_MEMBER_TYPE = -19,      // connect: record type cannot be a member
+    E_DICTIONARY = -21,           // the file was made with another dictionary
+    E_TX_ACTIVE = -26,            // tx_begin while a transaction is open
+    E_TX_NONE = -27,              // tx_end/tx_abort without a transaction
+    E_EXCLUSIVE = -32,            // another program has the database open
+    E_NAME = -35,                 // database name not 1-31 of [A-Za-z0-9_-], or path too long
+    E_FIELD_NOT_IN_RECORD = -38,  // crread/crwrite: field of another record type
+    E_NO_RECORD_TYPE = -46,       // written by programs (a record of the wrong type)
+    E_NOT_CLOSED = -48,           // open while databases are open
+    E_NO_SPACE = -900,            // disk full
+    E_SYSTEM = -901,              // other SQLite or system error
+    E_NO_MEMORY = -904,           // out of memory
+    E_FILE_OPEN = -905,           // database file missing or cannot be opened
+    E_CORRUPT = -910,             // file or key inconsistency
+    E_BAD_FILE = -913,            // initfile: no such file number
+    E_READ = -914,                // I/O error reading
+    E_WRITE = -919,               // I/O error writing
 };
 
 // Status of the last call. Programs may write it (a status check reads it).
@@ -117,20 +117,20 @@ int16_t open(const char* names, const char* mode);
 // when nothing was open.
 int16_t close();
 int16_t select_db(int dbn);
-int open_count();                 // number of open databases (0 when closed)
-const char* db_name(int dbn);     // open name of a database, nullptr when not open
+int open_count();              // number of open databases (0 when closed)
+const char* db_name(int dbn);  // open name of a database, nullptr when not open
 
 // ---- Transactions -------------------------------------------------------
 // One transaction spans every open database and is atomic and durable over
 // all of them. Outside a transaction each writing call is its own durable
 // transaction. A call that fails leaves nothing of itself written.
 // Any negative status of a call inside a transaction marks it failed.
-int16_t tx_begin(const char* name);           // E_TX_ACTIVE when one is open
+int16_t tx_begin(const char* name);  // E_TX_ACTIVE when one is open
 // Commits; when the transaction was marked failed it is rolled back instead.
 // *committed (optional) tells which happened. E_TX_NONE without one.
 int16_t tx_end(bool* committed = nullptr);
-int16_t tx_abort();                           // rolls back; E_TX_NONE without one
-void tx_mark_failed();                        // the open transaction's end aborts it
+int16_t tx_abort();     // rolls back; E_TX_NONE without one
+void tx_mark_failed();  // the open transaction's end aborts it
 bool tx_active();
 bool tx_failed();
 
@@ -156,12 +156,13 @@ int16_t keyprev(int32_t field, int dbn);
 
 // ---- Records -----------------------------------------------------------
 // Buffers hold the record's full size (the dictionary's size).
-int16_t fillnew(int32_t rtype, const void* record, int dbn);  // 0 new record current; 3 nothing stored
-int16_t recread(void* record, int dbn);                        // E_NO_CURRENT
-int16_t recwrite(const void* record, int dbn);                 // 0; 3 nothing written
-int16_t crget(DbAddr* dba, int dbn);                           // E_NO_CURRENT (and *dba = 0)
-int16_t crset(const DbAddr* dba, int dbn);                     // E_BAD_ADDRESS
-int16_t crtype(int32_t* rtype, int dbn);                       // E_NO_CURRENT
+int16_t fillnew(int32_t rtype, const void* record,
+                int dbn);                       // 0 new record current; 3 nothing stored
+int16_t recread(void* record, int dbn);         // E_NO_CURRENT
+int16_t recwrite(const void* record, int dbn);  // 0; 3 nothing written
+int16_t crget(DbAddr* dba, int dbn);            // E_NO_CURRENT (and *dba = 0)
+int16_t crset(const DbAddr* dba, int dbn);      // E_BAD_ADDRESS
+int16_t crtype(int32_t* rtype, int dbn);        // E_NO_CURRENT
 // One field of the current record, by its width. E_BAD_FIELD, E_COMPOUND,
 // E_FIELD_NOT_IN_RECORD; crwrite 3 on a unique-key conflict.
 int16_t crread(int32_t field, void* value, int dbn);
@@ -206,7 +207,13 @@ int16_t findco(int32_t set, int dbn);
 int16_t ismember(int32_t set, int dbn);
 
 // The same calls under their descriptive names.
-inline int16_t next_member(int32_t set, int dbn) { return findnm(set, dbn); }
-inline int16_t is_member(int32_t set, int dbn) { return ismember(set, dbn); }
+inline int16_t next_member(int32_t set, int dbn)
+{
+    return findnm(set, dbn);
+}
+inline int16_t is_member(int32_t set, int dbn)
+{
+    return ismember(set, dbn);
+}
 
 }  // namespace engine

@@ -58,18 +58,18 @@ namespace engine {
 enum class FieldType : uint8_t { Text, Char, Int16, Int32 };
 
 enum class KeyKind : uint8_t {
-  None,        // not a key
-  Unique,      // fillnew/recwrite/crwrite refuse a value that another record has (status 3)
-  Duplicates,  // equal values allowed; they follow each other in insertion (address) order
+    None,        // not a key
+    Unique,      // fillnew/recwrite/crwrite refuse a value that another record has (status 3)
+    Duplicates,  // equal values allowed; they follow each other in insertion (address) order
 };
 
 struct FieldDef {
-  int32_t number;   // record index n: n * 1000 + k, k in offset order
-  const char* name;
-  uint32_t offset;
-  uint32_t width;
-  FieldType type;
-  KeyKind key;
+    int32_t number;  // record index n: n * 1000 + k, k in offset order
+    const char* name;
+    uint32_t offset;
+    uint32_t width;
+    FieldType type;
+    KeyKind key;
 };
 
 // A key made of several fields of one record. Its number follows the data
@@ -78,35 +78,35 @@ struct FieldDef {
 // Parts order part by part: text parts by bytes up to their NUL, numbers by
 // signed value.
 struct CompoundKeyDef {
-  int32_t number;
-  const char* name;
-  std::span<const int32_t> parts;  // field numbers of the same record
-  KeyKind key;                     // Unique or Duplicates
+    int32_t number;
+    const char* name;
+    std::span<const int32_t> parts;  // field numbers of the same record
+    KeyKind key;                     // Unique or Duplicates
 };
 
 struct RecordDef {
-  int32_t type;  // 10000 + n
-  const char* name;
-  uint32_t size;  // sizeof the packed struct
-  std::span<const FieldDef> fields;
-  std::span<const CompoundKeyDef> compound_keys = {};
+    int32_t type;  // 10000 + n
+    const char* name;
+    uint32_t size;  // sizeof the packed struct
+    std::span<const FieldDef> fields;
+    std::span<const CompoundKeyDef> compound_keys = {};
 };
 
 // Owner of a system-owned set (sys_pvm_2 style): usable without setor.
 inline constexpr int32_t SYSTEM = 0;
 
 enum class SetOrder : uint8_t {
-  Last,    // connect appends the member last
-  Sorted,  // ascending by sort_fields (of the member), insertion order among equals
+    Last,    // connect appends the member last
+    Sorted,  // ascending by sort_fields (of the member), insertion order among equals
 };
 
 struct SetDef {
-  int32_t number;  // 20000 + n
-  const char* name;
-  int32_t owner;                      // owning record type, or SYSTEM
-  std::span<const int32_t> members;   // member record types (may be empty: an owner-only set)
-  SetOrder order = SetOrder::Last;
-  std::span<const int32_t> sort_fields = {};  // field numbers, every member type must have them
+    int32_t number;  // 20000 + n
+    const char* name;
+    int32_t owner;                     // owning record type, or SYSTEM
+    std::span<const int32_t> members;  // member record types (may be empty: an owner-only set)
+    SetOrder order = SetOrder::Last;
+    std::span<const int32_t> sort_fields = {};  // field numbers, every member type must have them
 };
 
 // Files for initfile: a data file holds records of the listed types, a key
@@ -114,35 +114,42 @@ struct SetDef {
 enum class FileKind : uint8_t { Data, Keys };
 
 struct FileDef {
-  int16_t number;
-  const char* name;
-  FileKind kind;
-  std::span<const int32_t> items;  // record types (Data) or key field numbers (Keys)
+    int16_t number;
+    const char* name;
+    FileKind kind;
+    std::span<const int32_t> items;  // record types (Data) or key field numbers (Keys)
 };
 
 struct Dictionary {
-  const char* name;  // database name, e.g. "tq1db"
-  std::span<const RecordDef> records;
-  std::span<const SetDef> sets = {};
-  std::span<const FileDef> files = {};
+    const char* name;  // database name, e.g. "tq1db"
+    std::span<const RecordDef> records;
+    std::span<const SetDef> sets = {};
+    std::span<const FileDef> files = {};
 };
 
 }  // namespace engine
 
 // One field of a packed struct; the name is the member's spelling.
 #define ENGINE_FIELD(number, Struct, member, Type, Key) \
-  ENGINE_FIELD_N(number, #member, Struct, member, Type, Key)
+    ENGINE_FIELD_N(number, #member, Struct, member, Type, Key)
 
 // Same with an explicit name (for members such as slot[1].code).
-#define ENGINE_FIELD_N(number, fname, Struct, member, Type, Key)                          \
-  ::engine::FieldDef {                                                                   \
-    (number), (fname), static_cast<uint32_t>(offsetof(Struct, member)),                  \
-        static_cast<uint32_t>(sizeof(static_cast<Struct*>(nullptr)->member)),           \
-        ::engine::FieldType::Type, ::engine::KeyKind::Key                                \
-  }
+#define ENGINE_FIELD_N(number, fname, Struct, member, Type, Key)                  \
+    ::engine::FieldDef                                                            \
+    {                                                                             \
+        (number), (fname), static_cast<uint32_t>(offsetof(Struct, member)),       \
+            static_cast<uint32_t>(sizeof(static_cast<Struct*>(nullptr)->member)), \
+            ::engine::FieldType::Type, ::engine::KeyKind::Key                     \
+    }
 
-#define ENGINE_RECORD(type, rname, Struct, fields) \
-  ::engine::RecordDef { (type), (rname), static_cast<uint32_t>(sizeof(Struct)), (fields), {} }
+#define ENGINE_RECORD(type, rname, Struct, fields)                           \
+    ::engine::RecordDef                                                      \
+    {                                                                        \
+        (type), (rname), static_cast<uint32_t>(sizeof(Struct)), (fields), {} \
+    }
 
-#define ENGINE_RECORD_K(type, rname, Struct, fields, compounds) \
-  ::engine::RecordDef { (type), (rname), static_cast<uint32_t>(sizeof(Struct)), (fields), (compounds) }
+#define ENGINE_RECORD_K(type, rname, Struct, fields, compounds)                       \
+    ::engine::RecordDef                                                               \
+    {                                                                                 \
+        (type), (rname), static_cast<uint32_t>(sizeof(Struct)), (fields), (compounds) \
+    }

@@ -21,56 +21,59 @@ struct SetInfo;
 struct Db;
 
 struct KeyInfo {
-  int32_t number = 0;
-  KeyKind kind = KeyKind::None;
-  const RecordInfo* rec = nullptr;
-  std::vector<const FieldDef*> parts;  // one for a simple key
-  bool compound = false;
+    int32_t number = 0;
+    KeyKind kind = KeyKind::None;
+    const RecordInfo* rec = nullptr;
+    std::vector<const FieldDef*> parts;  // one for a simple key
+    bool compound = false;
 };
 
 struct RecordInfo {
-  const RecordDef* def = nullptr;
-  std::vector<const KeyInfo*> keys;         // every key of the record
-  bool has_unique = false;
-  std::vector<const SetInfo*> owns;         // sets this type owns
-  std::vector<const SetInfo*> member_of;    // sets this type can be a member of
-  std::vector<const SetInfo*> sorted_in;    // sorted sets among member_of
+    const RecordDef* def = nullptr;
+    std::vector<const KeyInfo*> keys;  // every key of the record
+    bool has_unique = false;
+    std::vector<const SetInfo*> owns;       // sets this type owns
+    std::vector<const SetInfo*> member_of;  // sets this type can be a member of
+    std::vector<const SetInfo*> sorted_in;  // sorted sets among member_of
 };
 
 struct SetInfo {
-  const SetDef* def = nullptr;
-  bool system = false;
-  std::vector<const FieldDef*> sort;  // Sorted: fields of the member type
+    const SetDef* def = nullptr;
+    bool system = false;
+    std::vector<const FieldDef*> sort;  // Sorted: fields of the member type
 };
 
 struct DictInfo {
-  const Dictionary* def = nullptr;
-  std::string fingerprint;
-  std::unordered_map<int32_t, std::unique_ptr<RecordInfo>> records;
-  std::unordered_map<int32_t, const FieldDef*> fields;  // data fields
-  std::unordered_map<int32_t, const RecordInfo*> field_rec;
-  std::unordered_map<int32_t, std::unique_ptr<KeyInfo>> keys;  // simple and compound
-  std::unordered_map<int32_t, std::unique_ptr<SetInfo>> sets;
-  std::unordered_map<int32_t, const FileDef*> files;
-  std::unordered_map<std::string, const RecordInfo*> record_by_name;
-  std::unordered_map<std::string, const SetInfo*> set_by_name;
+    const Dictionary* def = nullptr;
+    std::string fingerprint;
+    std::unordered_map<int32_t, std::unique_ptr<RecordInfo>> records;
+    std::unordered_map<int32_t, const FieldDef*> fields;  // data fields
+    std::unordered_map<int32_t, const RecordInfo*> field_rec;
+    std::unordered_map<int32_t, std::unique_ptr<KeyInfo>> keys;  // simple and compound
+    std::unordered_map<int32_t, std::unique_ptr<SetInfo>> sets;
+    std::unordered_map<int32_t, const FileDef*> files;
+    std::unordered_map<std::string, const RecordInfo*> record_by_name;
+    std::unordered_map<std::string, const SetInfo*> set_by_name;
 
-  // Direct tables by record index (type - 10000) and set index (number - 20000).
-  std::vector<const RecordInfo*> rec_index;
-  std::vector<const SetInfo*> set_index;
+    // Direct tables by record index (type - 10000) and set index (number - 20000).
+    std::vector<const RecordInfo*> rec_index;
+    std::vector<const SetInfo*> set_index;
 
-  const RecordInfo* record(int32_t type) const {
-    uint32_t i = static_cast<uint32_t>(type - 10000);
-    return i < rec_index.size() ? rec_index[i] : nullptr;
-  }
-  const SetInfo* set(int32_t number) const {
-    uint32_t i = static_cast<uint32_t>(number - 20000);
-    return i < set_index.size() ? set_index[i] : nullptr;
-  }
-  const KeyInfo* key(int32_t number) const {
-    auto it = keys.find(number);
-    return it == keys.end() ? nullptr : it->second.get();
-  }
+    const RecordInfo* record(int32_t type) const
+    {
+        uint32_t i = static_cast<uint32_t>(type - 10000);
+        return i < rec_index.size() ? rec_index[i] : nullptr;
+    }
+    const SetInfo* set(int32_t number) const
+    {
+        uint32_t i = static_cast<uint32_t>(number - 20000);
+        return i < set_index.size() ? set_index[i] : nullptr;
+    }
+    const KeyInfo* key(int32_t number) const
+    {
+        auto it = keys.find(number);
+        return it == keys.end() ? nullptr : it->second.get();
+    }
 };
 
 const DictInfo* find_dict_info(const char* name);
@@ -82,90 +85,115 @@ size_t encode_key_from_value(const KeyInfo& k, const uint8_t* value, uint8_t* ou
 size_t encode_sort_prefix(const SetInfo& s, const uint8_t* rec, uint8_t* out);
 
 enum Stmt {
-  KEY_GE, KEY_AFTER, KEY_BEFORE, KEY_LT, KEY_FIRST, KEY_LAST,
-  KEY_TAKEN, KEY_INSERT, KEY_DELETE,
-  REC_GET, REC_INSERT, REC_UPDATE, REC_DELETE, REC_SCAN, REC_SCAN_TYPE,
-  SET_OF_MEMBER, SET_INSERT, SET_DELETE_MEMBER,
-  SET_MEMBERSHIPS, SET_ANY_MEMBER, SET_DELETE_OWNER, SET_UPDATE_ORD, SEQ_STORE,
-  STMT_COUNT
+    KEY_GE,
+    KEY_AFTER,
+    KEY_BEFORE,
+    KEY_LT,
+    KEY_FIRST,
+    KEY_LAST,
+    KEY_TAKEN,
+    KEY_INSERT,
+    KEY_DELETE,
+    REC_GET,
+    REC_INSERT,
+    REC_UPDATE,
+    REC_DELETE,
+    REC_SCAN,
+    REC_SCAN_TYPE,
+    SET_OF_MEMBER,
+    SET_INSERT,
+    SET_DELETE_MEMBER,
+    SET_MEMBERSHIPS,
+    SET_ANY_MEMBER,
+    SET_DELETE_OWNER,
+    SET_UPDATE_ORD,
+    SEQ_STORE,
+    STMT_COUNT
 };
 
 struct KeyCursor {
-  enum State : uint8_t { None, On, Gap } state = None;
-  std::string kval;
-  DbAddr dba = 0;
+    enum State : uint8_t { None, On, Gap } state = None;
+    std::string kval;
+    DbAddr dba = 0;
 };
 
 struct SetCursor {
-  bool has_owner = false;
-  DbAddr owner = 0;
-  DbAddr member = 0;  // 0: none
-  bool has_pos = false;
-  std::string ord;
-  // A walk of this set keeps its statement stepping (live) while nothing
-  // changes, so that the next member costs one step instead of a seek.
-  // After a step the position is given by `member` (by_member); its order
-  // value is looked up only when needed: when the walk must seek again or
-  // before anything changes the database. A cursor live or by_member is in
-  // Engine::live.
-  sqlite3_stmt* walk = nullptr;
-  Db* db = nullptr;
-  int32_t setno = 0;
-  bool live = false;
-  bool by_member = false;
+    bool has_owner = false;
+    DbAddr owner = 0;
+    DbAddr member = 0;  // 0: none
+    bool has_pos = false;
+    std::string ord;
+    // A walk of this set keeps its statement stepping (live) while nothing
+    // changes, so that the next member costs one step instead of a seek.
+    // After a step the position is given by `member` (by_member); its order
+    // value is looked up only when needed: when the walk must seek again or
+    // before anything changes the database. A cursor live or by_member is in
+    // Engine::live.
+    sqlite3_stmt* walk = nullptr;
+    Db* db = nullptr;
+    int32_t setno = 0;
+    bool live = false;
+    bool by_member = false;
 };
 
 struct Db {
-  std::string name;
-  std::string schema;  // "main", "db1", ...
-  std::string path;
-  int fd = -1;         // holds the exclusive lock
-  const DictInfo* dict = nullptr;
-  DbAddr cur = 0;
-  int32_t cur_type = 0;
-  // The set order sequence (nw_meta 'seq'). Inside a transaction it is
-  // counted here and stored once before the commit.
-  int64_t seq = 0;
-  bool seq_dirty = false;
-  std::vector<uint8_t> image;  // the current record as stored
-  // During a set walk the image is column 1 of the walk's row (image_row)
-  // and `image` is copied only when a call needs it; after the walk's end
-  // it is read again from the file when needed (image_gone).
-  sqlite3_stmt* image_row = nullptr;
-  bool image_gone = false;
-  std::unordered_map<int32_t, KeyCursor> keycur;
-  std::vector<SetCursor> setcur;  // by set index (number - 20000); never resized while open
-  sqlite3_stmt* st[STMT_COUNT] = {};
+    std::string name;
+    std::string schema;  // "main", "db1", ...
+    std::string path;
+    int fd = -1;  // holds the exclusive lock
+    const DictInfo* dict = nullptr;
+    DbAddr cur = 0;
+    int32_t cur_type = 0;
+    // The set order sequence (nw_meta 'seq'). Inside a transaction it is
+    // counted here and stored once before the commit.
+    int64_t seq = 0;
+    bool seq_dirty = false;
+    std::vector<uint8_t> image;  // the current record as stored
+    // During a set walk the image is column 1 of the walk's row (image_row)
+    // and `image` is copied only when a call needs it; after the walk's end
+    // it is read again from the file when needed (image_gone).
+    sqlite3_stmt* image_row = nullptr;
+    bool image_gone = false;
+    std::unordered_map<int32_t, KeyCursor> keycur;
+    std::vector<SetCursor> setcur;  // by set index (number - 20000); never resized while open
+    sqlite3_stmt* st[STMT_COUNT] = {};
 };
 
 enum TxStmt { TX_BEGIN, TX_COMMIT, TX_ROLLBACK, SP_BEGIN, SP_RELEASE, SP_ROLLBACK, TX_STMT_COUNT };
 
 struct Engine {
-  sqlite3* conn = nullptr;
-  std::vector<std::unique_ptr<Db>> dbs;
-  int selected = 0;
-  bool tx = false;
-  bool tx_failed = false;
-  std::string tx_name;
-  sqlite3_stmt* txs[TX_STMT_COUNT] = {};
-  std::vector<SetCursor*> live;  // set walks stepping or positioned by their member
+    sqlite3* conn = nullptr;
+    std::vector<std::unique_ptr<Db>> dbs;
+    int selected = 0;
+    bool tx = false;
+    bool tx_failed = false;
+    std::string tx_name;
+    sqlite3_stmt* txs[TX_STMT_COUNT] = {};
+    std::vector<SetCursor*> live;  // set walks stepping or positioned by their member
 };
 
 // Stops every set walk and fixes its position as an order value: before
 // any write and transaction change.
 void stop_walks_now();
 inline constinit Engine g_engine;
-inline Engine& eng() { return g_engine; }
-inline void stop_walks() {
-  if (!g_engine.live.empty()) stop_walks_now();
+inline Engine& eng()
+{
+    return g_engine;
+}
+inline void stop_walks()
+{
+    if (!g_engine.live.empty())
+        stop_walks_now();
 }
 
 // Sets the status word; negative statuses also go to the callback.
 int16_t negative_result(int16_t status);
-inline int16_t result(int16_t status) {
-  if (status < 0) return negative_result(status);
-  status_word = status;
-  return status;
+inline int16_t result(int16_t status)
+{
+    if (status < 0)
+        return negative_result(status);
+    status_word = status;
+    return status;
 }
 int16_t fail(int16_t status, const std::string& detail);
 int16_t sqlite_fail(int rc, const char* what);  // maps an SQLite code
@@ -173,13 +201,18 @@ int16_t map_sqlite(int rc);
 
 // The database for a call, or nullptr with the status already set.
 Db* db_for_slow(int dbn, int16_t* status);
-inline Db* db_for(int dbn, int16_t* status) {
-  size_t i = static_cast<size_t>(dbn == CURRENT_DB ? g_engine.selected : dbn);
-  if (i < g_engine.dbs.size()) return g_engine.dbs[i].get();
-  return db_for_slow(dbn, status);
+inline Db* db_for(int dbn, int16_t* status)
+{
+    size_t i = static_cast<size_t>(dbn == CURRENT_DB ? g_engine.selected : dbn);
+    if (i < g_engine.dbs.size())
+        return g_engine.dbs[i].get();
+    return db_for_slow(dbn, status);
 }
 sqlite3_stmt* prepare_stmt(Db& db, Stmt s);
-inline sqlite3_stmt* stmt(Db& db, Stmt s) { return db.st[s] ? db.st[s] : prepare_stmt(db, s); }
+inline sqlite3_stmt* stmt(Db& db, Stmt s)
+{
+    return db.st[s] ? db.st[s] : prepare_stmt(db, s);
+}
 // BEGIN IMMEDIATE, COMMIT, ROLLBACK and the call savepoint, prepared once.
 // Returns the SQLite result of running it (SQLITE_DONE on success).
 int run_tx(TxStmt s);
@@ -195,35 +228,40 @@ int store_sequences();
 // undoes all of it.
 class Writer {
  public:
-  Writer();
-  ~Writer();
-  bool ok() const { return rc_ == SQLITE_OK; }
-  int rc() const { return rc_; }
-  int16_t commit();                         // 0 or the failure status
-  int16_t abort(int16_t status, const std::string& detail);  // undo, report
-  int16_t abort_sqlite(int rc, const char* what);
-  void cancel() {  // undo without a report
-    if (!done_) undo();
-  }
+    Writer();
+    ~Writer();
+    bool ok() const { return rc_ == SQLITE_OK; }
+    int rc() const { return rc_; }
+    int16_t commit();                                          // 0 or the failure status
+    int16_t abort(int16_t status, const std::string& detail);  // undo, report
+    int16_t abort_sqlite(int rc, const char* what);
+    void cancel()
+    {  // undo without a report
+        if (!done_)
+            undo();
+    }
+
  private:
-  void undo();
-  int rc_ = SQLITE_OK;
-  bool done_ = false;
+    void undo();
+    int rc_ = SQLITE_OK;
+    bool done_ = false;
 };
 
 // Loads record dba into the currency of db (current record and image).
 // SQLITE_DONE when there is no such record.
 int load_current(Db& db, DbAddr dba);
 
-inline void set_image(Db& db, const uint8_t* p, size_t n) {
-  db.image.assign(p, p + n);
-  db.image_row = nullptr;
-  db.image_gone = false;
+inline void set_image(Db& db, const uint8_t* p, size_t n)
+{
+    db.image.assign(p, p + n);
+    db.image_row = nullptr;
+    db.image_gone = false;
 }
 // Makes db.image hold the current record's image; SQLITE_OK or an error.
 int fetch_image_slow(Db& db);
-inline int fetch_image(Db& db) {
-  return db.image_row || db.image_gone ? fetch_image_slow(db) : SQLITE_OK;
+inline int fetch_image(Db& db)
+{
+    return db.image_row || db.image_gone ? fetch_image_slow(db) : SQLITE_OK;
 }
 
 // Store helpers used inside a Writer.

@@ -12,67 +12,78 @@ namespace {
 
 enum class Op { Find, First, Last, Next, Prev };
 
-int16_t key_call(Op op, int32_t field, const void* value, int dbn) {
-  int16_t st;
-  Db* db = db_for(dbn, &st);
-  if (!db) return st;
-  const KeyInfo* k = db->dict->key(field);
-  if (!k) {
-    if (db->dict->fields.count(field)) return fail(E_NOT_KEY, "field " + std::to_string(field) + " is no key");
-    return fail(E_BAD_FIELD, "field " + std::to_string(field) + " in " + db->name);
-  }
-  if (op == Op::Find && value == nullptr) return fail(E_KEY_REQUIRED, "keyfind without a value");
-  KeyCursor& c = db->keycur[field];
-  uint8_t buf[MAX_KEY];
-  size_t n = 0;
-  Stmt which = KEY_FIRST;
-  switch (op) {
+int16_t key_call(Op op, int32_t field, const void* value, int dbn)
+{
+    int16_t st;
+    Db* db = db_for(dbn, &st);
+    if (!db)
+        return st;
+    const KeyInfo* k = db->dict->key(field);
+    if (!k) {
+        if (db->dict->fields.count(field))
+            return fail(E_NOT_KEY, "field " + std::to_string(field) + " is no key");
+        return fail(E_BAD_FIELD, "field " + std::to_string(field) + " in " + db->name);
+    }
+    if (op == Op::Find && value == nullptr)
+        return fail(E_KEY_REQUIRED, "keyfind without a value");
+    KeyCursor& c = db->keycur[field];
+    uint8_t buf[MAX_KEY];
+    size_t n = 0;
+    Stmt which = KEY_FIRST;
+    switch (op) {
     case Op::Find:
-      n = encode_key_from_value(*k, static_cast<const uint8_t*>(value), buf);
-      which = KEY_GE;
-      break;
+        n = encode_key_from_value(*k, static_cast<const uint8_t*>(value), buf);
+        which = KEY_GE;
+        break;
     case Op::First: which = KEY_FIRST; break;
     case Op::Last: which = KEY_LAST; break;
     case Op::Next:
-      which = c.state == KeyCursor::On ? KEY_AFTER : c.state == KeyCursor::Gap ? KEY_GE : KEY_FIRST;
-      break;
+        which = c.state == KeyCursor::On    ? KEY_AFTER
+                : c.state == KeyCursor::Gap ? KEY_GE
+                                            : KEY_FIRST;
+        break;
     case Op::Prev:
-      which = c.state == KeyCursor::On ? KEY_BEFORE : c.state == KeyCursor::Gap ? KEY_LT : KEY_LAST;
-      break;
-  }
-  Use u(stmt(*db, which));
-  if (!u) return sqlite_fail(sqlite3_errcode(eng().conn), "key");
-  sqlite3_bind_int(u, 1, field);
-  if (op == Op::Find) {
-    sqlite3_bind_blob(u, 2, buf, static_cast<int>(n), SQLITE_STATIC);
-  } else if (which != KEY_FIRST && which != KEY_LAST) {
-    sqlite3_bind_blob(u, 2, c.kval.data(), static_cast<int>(c.kval.size()), SQLITE_STATIC);
-    if (c.state == KeyCursor::On) sqlite3_bind_int64(u, 3, c.dba);
-  }
-  int rc = sqlite3_step(u);
-  if (rc == SQLITE_ROW) {
-    auto* kv = static_cast<const char*>(sqlite3_column_blob(u, 0));
-    size_t kn = static_cast<size_t>(sqlite3_column_bytes(u, 0));
-    if (op == Op::Find && (kn != n || (n && std::memcmp(kv, buf, n) != 0))) {
-      c.state = KeyCursor::Gap;
-      c.kval.assign(reinterpret_cast<const char*>(buf), n);
-      return result(NOT_FOUND);
+        which = c.state == KeyCursor::On    ? KEY_BEFORE
+                : c.state == KeyCursor::Gap ? KEY_LT
+                                            : KEY_LAST;
+        break;
     }
-    c.state = KeyCursor::On;
-    c.kval.assign(kv ? kv : "", kn);
-    c.dba = static_cast<DbAddr>(sqlite3_column_int64(u, 1));
-    db->cur = c.dba;
-    db->cur_type = k->rec->def->type;
-    auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(u, 2));
-    set_image(*db, p, static_cast<size_t>(sqlite3_column_bytes(u, 2)));
-    return result(DONE);
-  }
-  if (rc != SQLITE_DONE) return sqlite_fail(rc, "key");
-  if (op == Op::Find) {
-    c.state = KeyCursor::Gap;
-    c.kval.assign(reinterpret_cast<const char*>(buf), n);
-  }
-  return result(NOT_FOUND);
+    Use u(stmt(*db, which));
+    if (!u)
+        return sqlite_fail(sqlite3_errcode(eng().conn), "key");
+    sqlite3_bind_int(u, 1, field);
+    if (op == Op::Find) {
+        sqlite3_bind_blob(u, 2, buf, static_cast<int>(n), SQLITE_STATIC);
+    } else if (which != KEY_FIRST && which != KEY_LAST) {
+        sqlite3_bind_blob(u, 2, c.kval.data(), static_cast<int>(c.kval.size()), SQLITE_STATIC);
+        if (c.state == KeyCursor::On)
+            sqlite3_bind_int64(u, 3, c.dba);
+    }
+    int rc = sqlite3_step(u);
+    if (rc == SQLITE_ROW) {
+        auto* kv = static_cast<const char*>(sqlite3_column_blob(u, 0));
+        size_t kn = static_cast<size_t>(sqlite3_column_bytes(u, 0));
+        if (op == Op::Find && (kn != n || (n && std::memcmp(kv, buf, n) != 0))) {
+            c.state = KeyCursor::Gap;
+            c.kval.assign(reinterpret_cast<const char*>(buf), n);
+            return result(NOT_FOUND);
+        }
+        c.state = KeyCursor::On;
+        c.kval.assign(kv ? kv : "", kn);
+        c.dba = static_cast<DbAddr>(sqlite3_column_int64(u, 1));
+        db->cur = c.dba;
+        db->cur_type = k->rec->def->type;
+        auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(u, 2));
+        set_image(*db, p, static_cast<size_t>(sqlite3_column_bytes(u, 2)));
+        return result(DONE);
+    }
+    if (rc != SQLITE_DONE)
+        return sqlite_fail(rc, "key");
+    if (op == Op::Find) {
+        c.state = KeyCursor::Gap;
+        c.kval.assign(reinterpret_cast<const char*>(buf), n);
+    }
+    return result(NOT_FOUND);
 }
 
 }  // namespace
@@ -81,10 +92,25 @@ int16_t key_call(Op op, int32_t field, const void* value, int dbn) {
 using detail::key_call;
 using detail::Op;
 
-int16_t keyfind(int32_t field, const void* value, int dbn) { return key_call(Op::Find, field, value, dbn); }
-int16_t keyfirst(int32_t field, int dbn) { return key_call(Op::First, field, nullptr, dbn); }
-int16_t keylast(int32_t field, int dbn) { return key_call(Op::Last, field, nullptr, dbn); }
-int16_t keynext(int32_t field, int dbn) { return key_call(Op::Next, field, nullptr, dbn); }
-int16_t keyprev(int32_t field, int dbn) { return key_call(Op::Prev, field, nullptr, dbn); }
+int16_t keyfind(int32_t field, const void* value, int dbn)
+{
+    return key_call(Op::Find, field, value, dbn);
+}
+int16_t keyfirst(int32_t field, int dbn)
+{
+    return key_call(Op::First, field, nullptr, dbn);
+}
+int16_t keylast(int32_t field, int dbn)
+{
+    return key_call(Op::Last, field, nullptr, dbn);
+}
+int16_t keynext(int32_t field, int dbn)
+{
+    return key_call(Op::Next, field, nullptr, dbn);
+}
+int16_t keyprev(int32_t field, int dbn)
+{
+    return key_call(Op::Prev, field, nullptr, dbn);
+}
 
 }  // namespace engine
