@@ -10,47 +10,49 @@ namespace kit {
 // One screen cell: a CP437 byte and a PC attribute byte (background in the
 // high half, foreground in the low half, 0x80 blink/bright background).
 struct Cell {
-  unsigned char ch = ' ';
-  unsigned char attr = 0x07;
-  bool operator==(const Cell&) const = default;
+    unsigned char ch = ' ';
+    unsigned char attr = 0x07;
+    bool operator==(const Cell&) const = default;
 };
 
 // The kit's clock: date YYYYMMDD, time HHMMSS, hundredths of the second.
 struct DateTime {
-  int32_t date = 0;
-  int32_t time = 0;
-  int hundredths = 0;
+    int32_t date = 0;
+    int32_t time = 0;
+    int hundredths = 0;
 };
 
 class Backend {
  public:
-  virtual ~Backend() = default;
-  virtual int rows() const = 0;
-  virtual int cols() const = 0;
-  // Into the back buffer; nothing shows before flush().
-  virtual void put(int row, int col, Cell cell) = 0;
-  // The whole composed screen (rows x cols, row-major) into the back buffer.
-  virtual void put_frame(const Cell* cells, int rows, int cols) {
-    for (int r = 0; r < rows; ++r) {
-      for (int c = 0; c < cols; ++c) put(r, c, cells[r * cols + c]);
+    virtual ~Backend() = default;
+    virtual int rows() const = 0;
+    virtual int cols() const = 0;
+    // Into the back buffer; nothing shows before flush().
+    virtual void put(int row, int col, Cell cell) = 0;
+    // The whole composed screen (rows x cols, row-major) into the back buffer.
+    virtual void put_frame(const Cell* cells, int rows, int cols)
+    {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c)
+                put(r, c, cells[r * cols + c]);
+        }
     }
-  }
-  virtual void flush() = 0;
-  virtual void set_cursor(int row, int col) = 0;
-  virtual void show_cursor(bool visible) = 0;
-  // Blocking read of one key (kit code, keys.h).
-  virtual int read_key() = 0;
-  // The key waiting, without taking it; 0 when none.
-  virtual int poll_key() = 0;
-  virtual void beep() = 0;
-  virtual void sleep(int hundredths) = 0;
-  virtual DateTime now() = 0;
-  // 3 colour, 7 monochrome (as the BIOS modes the programs test).
-  virtual int video_mode() = 0;
-  // Gives the terminal back (idempotent; also called from exit paths).
-  virtual void shutdown() = 0;
-  // True for the test grid (headless runs write dumps, exit 99 at script end).
-  virtual bool headless() const { return false; }
+    virtual void flush() = 0;
+    virtual void set_cursor(int row, int col) = 0;
+    virtual void show_cursor(bool visible) = 0;
+    // Blocking read of one key (kit code, keys.h).
+    virtual int read_key() = 0;
+    // The key waiting, without taking it; 0 when none.
+    virtual int poll_key() = 0;
+    virtual void beep() = 0;
+    virtual void sleep(int hundredths) = 0;
+    virtual DateTime now() = 0;
+    // 3 colour, 7 monochrome (as the BIOS modes the programs test).
+    virtual int video_mode() = 0;
+    // Gives the terminal back (idempotent; also called from exit paths).
+    virtual void shutdown() = 0;
+    // True for the test grid (headless runs write dumps, exit 99 at script end).
+    virtual bool headless() const { return false; }
 };
 
 // The system's local clock (what the backends' now() gives unless a test

@@ -71,40 +71,52 @@ constexpr int kRoleAttr[ROLE_COUNT] = {
     1,  // choice pop-up
 };
 
-Config make_default() {
-  Config c{};
-  std::memcpy(c.general_texts, kGeneral, sizeof kGeneral);
-  std::memcpy(c.validation_texts, kValidation, sizeof kValidation);
-  for (auto& a : c.attrs) a = {0x07, 0x07};
-  std::memcpy(c.attrs, kAttrs, sizeof kAttrs);
-  std::memcpy(c.role_attr, kRoleAttr, sizeof kRoleAttr);
-  const unsigned char align[TYPE_COUNT] = {1, 1, 2, 2, 4, 4, 4, 8, 4, 1, 4};
-  std::memcpy(c.type_alignment, align, sizeof align);
-  c.tab_width = 8;
-  std::memcpy(c.mf_chars, "*,ync", 6);
-  return c;
+Config make_default()
+{
+    Config c{};
+    std::memcpy(c.general_texts, kGeneral, sizeof kGeneral);
+    std::memcpy(c.validation_texts, kValidation, sizeof kValidation);
+    for (auto& a : c.attrs)
+        a = {0x07, 0x07};
+    std::memcpy(c.attrs, kAttrs, sizeof kAttrs);
+    std::memcpy(c.role_attr, kRoleAttr, sizeof kRoleAttr);
+    const unsigned char align[TYPE_COUNT] = {1, 1, 2, 2, 4, 4, 4, 8, 4, 1, 4};
+    std::memcpy(c.type_alignment, align, sizeof align);
+    c.tab_width = 8;
+    std::memcpy(c.mf_chars, "*,ync", 6);
+    return c;
 }
 
-Config& storage() {
-  static Config c = make_default();
-  return c;
+Config& storage()
+{
+    static Config c = make_default();
+    return c;
 }
 
 }  // namespace
 
-Config& config() { return storage(); }
-void reset_config() { storage() = make_default(); }
-
-const char* general_text(int n) {
-  if (n < 0 || n >= GENERAL_TEXT_COUNT || !config().general_texts[n]) return "";
-  return config().general_texts[n];
+Config& config()
+{
+    return storage();
+}
+void reset_config()
+{
+    storage() = make_default();
 }
 
-const char* validation_text(int n) {
-  if (n < 0 || n >= VALIDATION_TEXT_COUNT || !config().validation_texts[n]) {
-    return config().validation_texts[0] ? config().validation_texts[0] : "";
-  }
-  return config().validation_texts[n];
+const char* general_text(int n)
+{
+    if (n < 0 || n >= GENERAL_TEXT_COUNT || !config().general_texts[n])
+        return "";
+    return config().general_texts[n];
+}
+
+const char* validation_text(int n)
+{
+    if (n < 0 || n >= VALIDATION_TEXT_COUNT || !config().validation_texts[n]) {
+        return config().validation_texts[0] ? config().validation_texts[0] : "";
+    }
+    return config().validation_texts[n];
 }
 
 }  // namespace kit

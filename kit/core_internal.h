@@ -11,18 +11,18 @@ namespace kit {
 struct MemFile;
 
 struct Window {
-  int row = 0, col = 0, height = 1, width = 1;
-  int attr = 1;  // attribute number
-  Border border = Border::None;
-  std::string title;
-  bool shadow = false;
-  int in_rows = 1, in_cols = 1;  // interior
-  std::vector<Cell> cells;       // interior, row-major
-  int cur_r = 0, cur_c = 0;      // text cursor
-  bool shown = false;
-  bool top_layer = false;        // error window, message line
-  MemFile* mf = nullptr;         // browse content
-  int mf_top = 0, mf_left = 0;
+    int row = 0, col = 0, height = 1, width = 1;
+    int attr = 1;  // attribute number
+    Border border = Border::None;
+    std::string title;
+    bool shadow = false;
+    int in_rows = 1, in_cols = 1;  // interior
+    std::vector<Cell> cells;       // interior, row-major
+    int cur_r = 0, cur_c = 0;      // text cursor
+    bool shown = false;
+    bool top_layer = false;  // error window, message line
+    MemFile* mf = nullptr;   // browse content
+    int mf_top = 0, mf_left = 0;
 };
 
 namespace detail {
@@ -34,8 +34,8 @@ void screen_close();
 // Window registry and stacking.
 void window_created(Window* w);
 void window_destroyed(Window* w);
-void window_raise(Window* w);   // on top of its layer
-void window_lower_out(Window* w);  // out of the stack (hidden)
+void window_raise(Window* w);        // on top of its layer
+void window_lower_out(Window* w);    // out of the stack (hidden)
 void set_print_transcript(bool on);  // kit.cpp
 
 Window* console_window();

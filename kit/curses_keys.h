@@ -3,8 +3,8 @@
 
 namespace kit::curses_keys {
 
-constexpr int DROP = -1;    // a character without a CP437 form: beep, drop it
-constexpr int IGNORE = 0;   // nothing for the kit (mouse, resize, unknown keys)
+constexpr int DROP = -1;   // a character without a CP437 form: beep, drop it
+constexpr int IGNORE = 0;  // nothing for the kit (mouse, resize, unknown keys)
 
 // function_key: wget_wch said KEY_CODE_YES (value is a curses KEY_ code);
 // else value is a Unicode character.

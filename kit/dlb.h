@@ -18,9 +18,9 @@ enum class DlbKind : unsigned char { Text, Field, Display, Button, List, Region,
 
 struct DlbItem {
     DlbKind kind = DlbKind::Text;
-    std::string name;   // empty for text items
+    std::string name;  // empty for text items
     int row = 0, col = 0;
-    std::string text;   // literal of a text item, label of a button
+    std::string text;  // literal of a text item, label of a button
     std::vector<DlbAttr> attrs;
     std::vector<DlbItem> columns;  // of a region
     int line = 0;
@@ -53,8 +53,8 @@ struct DlbMenu {
 };
 
 struct Library {
-    std::string path;   // as given to open_library (or the parse's file name)
-    std::string name;   // from the "library" statement, may be empty
+    std::string path;  // as given to open_library (or the parse's file name)
+    std::string name;  // from the "library" statement, may be empty
     std::vector<DlbForm> forms;
     std::vector<DlbMenu> menus;
 };

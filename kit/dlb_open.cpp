@@ -11,12 +11,16 @@ namespace {
 std::string g_error;
 }
 
-const std::string& library_error() { return g_error; }
+const std::string& library_error()
+{
+    return g_error;
+}
 
 namespace detail {
 // The loaders report their binding errors the same way: the text kept, the
 // error number set, and the text on the console once the kit runs.
-void library_report(const std::string& text, int err) {
+void library_report(const std::string& text, int err)
+{
     g_error = text;
     set_error(err);
     if (started()) {
@@ -26,7 +30,8 @@ void library_report(const std::string& text, int err) {
 }
 }  // namespace detail
 
-Library* open_library(const char* path) {
+Library* open_library(const char* path)
+{
     g_error.clear();
     std::string text;
     if (!path || !read_text_file(path, &text)) {

@@ -23,8 +23,9 @@ constexpr unsigned OPT_PROTECTED = 0x0001;  // entered, but refuses edits (valid
 constexpr unsigned OPT_UPPER = 0x0002;      // typed letters forced to upper case
 constexpr unsigned OPT_REQUIRED = 0x0004;   // must not be left empty (validation text 16)
 constexpr unsigned OPT_DISPLAY = 0x0008;    // shown, never entered
-constexpr unsigned OPT_BLANKZERO = 0x0010;  // a number that is 0 shows blanks while the cursor is elsewhere
-constexpr unsigned OPT_SKIP = 0x0400;       // the cursor passes over it
+constexpr unsigned OPT_BLANKZERO =
+    0x0010;  // a number that is 0 shows blanks while the cursor is elsewhere
+constexpr unsigned OPT_SKIP = 0x0400;  // the cursor passes over it
 
 // Form options.
 constexpr unsigned FORM_VERIFY_EXIT = 0x0001;  // F10 asks general text 7
@@ -34,7 +35,7 @@ struct FormDesc {
     const char* name = "";
     int row = 0, col = 0, height = 3, width = 10;  // screen position and size, border included
     Border border = Border::None;
-    int attr = -1;                                // attribute number; -1 = the window role
+    int attr = -1;  // attribute number; -1 = the window role
     const char* title = nullptr;
     bool shadow = false;
     const char* help = nullptr;    // help key of the form
@@ -46,17 +47,17 @@ struct FormDesc {
 // region column, offset is the member's place in the row struct.
 struct FieldDesc {
     const char* name = "";
-    int row = 0, col = 0;        // inside the form's border (columns: col only)
+    int row = 0, col = 0;  // inside the form's border (columns: col only)
     void* data = nullptr;
     size_t offset = 0;
     Type type = Type::Text;
-    size_t size = 0;             // bytes of the member (text: with the NUL)
-    int width = 0;               // 0: from the picture, else from type and size
+    size_t size = 0;  // bytes of the member (text: with the NUL)
+    int width = 0;    // 0: from the picture, else from type and size
     const char* pic = nullptr;
     unsigned options = 0;
     const char* help = nullptr;
     const char* status = nullptr;
-    MemFile* clist = nullptr;    // choice list: memory file and section
+    MemFile* clist = nullptr;  // choice list: memory file and section
     const char* clist_section = nullptr;
     int attr[3] = {-1, -1, -1};  // normal, active, protected; -1 = the roles
 };
@@ -64,11 +65,11 @@ struct FieldDesc {
 struct RegionDesc {
     const char* name = "";
     int row = 0, col = 0;
-    void* data = nullptr;   // first row
-    int capacity = 0;       // rows the data holds
-    size_t stride = 0;      // bytes of one row struct (hidden data after the columns included)
-    int shown = 1;          // rows on the screen
-    int data_rows = -1;     // rows in use; -1 = capacity
+    void* data = nullptr;  // first row
+    int capacity = 0;      // rows the data holds
+    size_t stride = 0;     // bytes of one row struct (hidden data after the columns included)
+    int shown = 1;         // rows on the screen
+    int data_rows = -1;    // rows in use; -1 = capacity
     const char* help = nullptr;
     const char* status = nullptr;
 };
@@ -101,7 +102,7 @@ void form_set_start(Form* f, int item);  // item index the processor starts from
 
 // ---- Showing and running
 
-void form_show(Form* f);    // draws from the buffer and shows the window
+void form_show(Form* f);  // draws from the buffer and shows the window
 void form_hide(Form* f);
 void form_redraw(Form* f);  // re-reads every item from the buffer
 bool form_is_shown(const Form* f);
@@ -120,19 +121,19 @@ void form_set_next_action(Form* f, int action);  // AC_EXIT, AC_QUIT, AC_SAMEITE
 int form_next_action(const Form* f);             // AC_CONTINUE while nothing is pending
 bool form_is_quitting(const Form* f);            // ending with AC_QUIT
 int form_last_key(const Form* f);                // key that caused the leave
-bool form_changed(const Form* f);                // any visit that ended changed (or the current one)
+bool form_changed(const Form* f);  // any visit that ended changed (or the current one)
 void form_set_changed(Form* f, bool changed);
 
 Form* item_form(const Field* item);
 Field* form_item(Form* f, const char* name);  // items and region columns; kit error 2 when missing
 Field* form_item_at(Form* f, int index);      // top-level items in tab order
 int form_item_count(const Form* f);
-int item_index(const Field* item);            // in the form (columns: in the region)
-Field* form_current_item(Form* f);            // the item with the cursor (a region, not its column)
-Field* form_current_cell(Form* f);            // the field or the region column with the cursor
+int item_index(const Field* item);  // in the form (columns: in the region)
+Field* form_current_item(Form* f);  // the item with the cursor (a region, not its column)
+Field* form_current_cell(Form* f);  // the field or the region column with the cursor
 const char* item_name(const Field* item);
 ItemKind item_kind(const Field* item);
-Field* item_region(const Field* column);      // the region of a column
+Field* item_region(const Field* column);  // the region of a column
 
 // Changed since the cursor entered it (for a column: its current cell).
 bool item_changed(const Field* item);
@@ -148,10 +149,10 @@ int item_put_text(Field* item, const char* text);
 int64_t item_long(const Field* item);
 void item_put_long(Field* item, int64_t value);
 void item_redisplay(Field* item);  // re-reads the item (the current cell too) from the buffer
-int form_text(Form* f, const char* name, char* out, size_t size);   // -1 when missing
-int form_put_text(Form* f, const char* name, const char* text);     // -1 when missing
+int form_text(Form* f, const char* name, char* out, size_t size);  // -1 when missing
+int form_put_text(Form* f, const char* name, const char* text);    // -1 when missing
 int64_t form_long(Form* f, const char* name);
-int form_put_long(Form* f, const char* name, int64_t value);        // -1 when missing
+int form_put_long(Form* f, const char* name, int64_t value);  // -1 when missing
 
 // Options switched at run time (fields, columns as a default for all rows).
 void item_set_option(Field* item, unsigned option, bool on);
@@ -181,7 +182,7 @@ int region_first_shown(const Field* region);
 int region_cell_number(const Field* region);  // (row - first shown) x columns + column
 bool region_row_changed(const Field* region, int row);
 void region_goto(Field* region, int row, int col);  // pending when the region has the cursor
-void region_scroll_to(Field* region, int row);       // row on top
+void region_scroll_to(Field* region, int row);      // row on top
 void* region_row_data(Field* region, int row);
 int region_cell_text(const Field* region, int row, int col, char* out, size_t size);
 int region_put_cell_text(Field* region, int row, int col, const char* text);

@@ -68,7 +68,7 @@ struct Pending {
     int item = -1;
     bool cell = false;  // row and col given
     int row = 0, col = 0;
-    int step = 0;       // +1 next, -1 previous (item is then ignored)
+    int step = 0;  // +1 next, -1 previous (item is then ignored)
 };
 
 struct Form {
@@ -92,13 +92,13 @@ struct Form {
     Pending pending;
     std::string edit, snap;  // the current cell's text and its text at entry
     int epos = 0;
-    bool fresh = false;      // the first typed character replaces the text
+    bool fresh = false;  // the first typed character replaces the text
     bool insert = false;
 };
 
 // Model helpers (form.cpp).
-bool item_is_input(const Field* f);                 // field or column (not display)
-void* cell_ptr(const Field* fld, int row);          // value of a field / a column's cell
+bool item_is_input(const Field* f);         // field or column (not display)
+void* cell_ptr(const Field* fld, int row);  // value of a field / a column's cell
 std::string format_value(const Field* fld, const void* p);
 // The text a cell is edited in (numbers from the left).
 std::string edit_text(const Field* fld, const void* p);
@@ -110,7 +110,7 @@ unsigned cell_options(const Field* fld, int row);  // column options with the ce
 bool cell_enterable(const Field* region, int row, int col);
 bool item_enterable(const Field* item);
 const ChoiceRef* cell_choice_ref(const Field* fld, int row);
-bool fixed_positions(const Field* fld);              // picture literals fixed in place
+bool fixed_positions(const Field* fld);  // picture literals fixed in place
 bool pos_is_input(const Field* fld, int pos);
 int accept_char(const Field* fld, int pos, unsigned char c);
 std::string trim_text(const Field* fld, const std::string& text);

@@ -14,12 +14,12 @@ namespace kit::test {
 
 // Thrown when the kit waits for a key and the script has none left.
 struct OutOfKeys : std::runtime_error {
-  OutOfKeys() : std::runtime_error("kit::test::OutOfKeys: the key script ran out") {}
+    OutOfKeys() : std::runtime_error("kit::test::OutOfKeys: the key script ran out") {}
 };
 // Thrown by the terminate hook that throw_on_terminate() installs.
 struct Terminated : std::runtime_error {
-  int code;
-  explicit Terminated(int c) : std::runtime_error("kit::terminate"), code(c) {}
+    int code;
+    explicit Terminated(int c) : std::runtime_error("kit::terminate"), code(c) {}
 };
 
 // Starts the kit on a headless grid (closing a running kit first).
@@ -40,15 +40,15 @@ void clear_keys();
 
 // The composed screen (refreshed first).
 Cell cell(int r, int c);
-std::string row(int r);                       // CP437 text of a row
+std::string row(int r);  // CP437 text of a row
 bool find(const char* cp437, int* r = nullptr, int* c = nullptr);
-std::string dump_utf8();                      // whole screen, rows ended by '\n'
+std::string dump_utf8();  // whole screen, rows ended by '\n'
 
 int beeps();
-const std::vector<int>& delays();             // hundredths, as asked (also those under 5)
-std::string console();                        // transcript since the last clear
+const std::vector<int>& delays();  // hundredths, as asked (also those under 5)
+std::string console();             // transcript since the last clear
 std::string console_all();
-int flushes();                                // backend flushes so far
+int flushes();  // backend flushes so far
 
 void set_now(int32_t yyyymmdd, int32_t hhmmss);
 void set_video_mode(int mode);

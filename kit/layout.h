@@ -16,7 +16,17 @@ namespace kit {
 // The kit's data types, in the kit's own order (the alignment values of the
 // configuration callback are given in this order).
 enum class Type : unsigned char {
-    Char, Text, Short, UShort, Long, ULong, Float, Double, DateNum, YesNo, TimeNum
+    Char,
+    Text,
+    Short,
+    UShort,
+    Long,
+    ULong,
+    Float,
+    Double,
+    DateNum,
+    YesNo,
+    TimeNum
 };
 constexpr int k_type_count = 11;
 const char* type_name(Type t);
@@ -31,10 +41,10 @@ struct Member {
     const char* name;
     size_t offset;
     Type type;
-    size_t size;          // bytes of one element
-    size_t count;         // rows for TQ_ROWS, else 1
-    size_t stride;        // bytes of one row for TQ_ROWS, else 0
-    const Layout* rows;   // row layout for TQ_ROWS, else null
+    size_t size;         // bytes of one element
+    size_t count;        // rows for TQ_ROWS, else 1
+    size_t stride;       // bytes of one row for TQ_ROWS, else 0
+    const Layout* rows;  // row layout for TQ_ROWS, else null
 };
 
 struct Layout {
@@ -48,7 +58,8 @@ const Member* layout_find(const Layout* layout, const char* name);
 
 namespace detail {
 template <class M, Type T>
-constexpr Type member_type() {
+constexpr Type member_type()
+{
     using E = std::remove_cv_t<std::remove_all_extents_t<M>>;
     if constexpr (T == Type::Text) {
         static_assert(std::is_array_v<M> && sizeof(E) == 1, "TQ_TEXT needs a char array");
@@ -67,7 +78,8 @@ constexpr Type member_type() {
     return T;
 }
 template <class M, class R>
-constexpr size_t rows_of() {
+constexpr size_t rows_of()
+{
     static_assert(std::is_array_v<M> && std::is_same_v<std::remove_extent_t<M>, R>,
                   "TQ_ROWS needs an array of the row struct");
     return sizeof(M) / sizeof(R);
@@ -76,18 +88,23 @@ constexpr size_t rows_of() {
 
 }  // namespace kit
 
-#define TQ_LAYOUT(S, ...)                                                              \
-    struct S##_layout_def {                                                            \
-        using tq_S = S;                                                                \
-        static inline const ::kit::Member members[] = {__VA_ARGS__};                   \
-    };                                                                                 \
-    inline const ::kit::Layout S##_layout{#S, sizeof(S), S##_layout_def::members,      \
-                                          sizeof(S##_layout_def::members) / sizeof(::kit::Member)}
+#define TQ_LAYOUT(S, ...)                                            \
+    struct S##_layout_def {                                          \
+        using tq_S = S;                                              \
+        static inline const ::kit::Member members[] = {__VA_ARGS__}; \
+    };                                                               \
+    inline const ::kit::Layout S##_layout                            \
+    {                                                                \
+#S, sizeof(S), S##_layout_def::members,                      \
+            sizeof(S##_layout_def::members) / sizeof(::kit::Member)  \
+    }
 
-#define TQ_MEMBER_(m, T)                                                               \
-    ::kit::Member{#m, offsetof(tq_S, m),                                               \
-                  ::kit::detail::member_type<decltype(tq_S::m), ::kit::Type::T>(),      \
-                  sizeof(tq_S::m), 1, 0, nullptr}
+#define TQ_MEMBER_(m, T)                                                                          \
+    ::kit::Member                                                                                 \
+    {                                                                                             \
+#m, offsetof(tq_S, m), ::kit::detail::member_type < decltype(tq_S::m), ::kit::Type::T>(), \
+            sizeof(tq_S::m), 1, 0, nullptr                                                        \
+    }
 
 #define TQ_CHAR(m) TQ_MEMBER_(m, Char)
 #define TQ_TEXT(m) TQ_MEMBER_(m, Text)
@@ -101,6 +118,9 @@ constexpr size_t rows_of() {
 #define TQ_YESNO(m) TQ_MEMBER_(m, YesNo)
 #define TQ_TIMENUM(m) TQ_MEMBER_(m, TimeNum)
 // An array of row structs that a scrolling region runs over.
-#define TQ_ROWS(m, R)                                                                  \
-    ::kit::Member{#m, offsetof(tq_S, m), ::kit::Type::Text, sizeof(R),                 \
-                  ::kit::detail::rows_of<decltype(tq_S::m), R>(), sizeof(R), &R##_layout}
+#define TQ_ROWS(m, R)                                                                \
+    ::kit::Member                                                                    \
+    {                                                                                \
+#m, offsetof(tq_S, m), ::kit::Type::Text, sizeof(R),                         \
+            ::kit::detail::rows_of < decltype(tq_S::m), R>(), sizeof(R), &R##_layout \
+    }

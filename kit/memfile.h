@@ -29,8 +29,8 @@ MemFile* mf_load(const char* path);
 
 int mf_capacity(const MemFile* mf);  // rows the file was created with
 int mf_width(const MemFile* mf);
-int mf_used(const MemFile* mf);      // highest row put or read + 1
-int mf_rows(const MemFile* mf);      // rows in the current view
+int mf_used(const MemFile* mf);  // highest row put or read + 1
+int mf_rows(const MemFile* mf);  // rows in the current view
 
 // Row of the view into out (size bytes, NUL-terminated).  Returns its length,
 // -1 and kit error 2 for a row outside the view.

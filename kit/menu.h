@@ -15,27 +15,27 @@ using MenuAction = int (*)(Menu*);
 enum class MenuKind : unsigned char { Bar, Popup };
 
 struct MenuDesc {
-  const char* name = "";
-  MenuKind kind = MenuKind::Popup;
-  int row = 0, col = 0;            // -1: a submenu placed by its parent
-  int width = 0;                   // 0: bar full width / pop-up fits the labels
-  int attr = -1;                   // attribute number; -1 = ROLE_WINDOW
-  Border border = Border::Single;  // a bar defaults to none (see menu_new)
-  const char* title = nullptr;
-  const char* help = nullptr;      // help key of the menu
-  bool shadow = false;
-  bool esc_leaves = false;         // Esc on the top menu ends the run, nothing chosen
+    const char* name = "";
+    MenuKind kind = MenuKind::Popup;
+    int row = 0, col = 0;            // -1: a submenu placed by its parent
+    int width = 0;                   // 0: bar full width / pop-up fits the labels
+    int attr = -1;                   // attribute number; -1 = ROLE_WINDOW
+    Border border = Border::Single;  // a bar defaults to none (see menu_new)
+    const char* title = nullptr;
+    const char* help = nullptr;  // help key of the menu
+    bool shadow = false;
+    bool esc_leaves = false;  // Esc on the top menu ends the run, nothing chosen
 };
 
 struct MenuItemDesc {
-  const char* label = "";
-  const char* desc = nullptr;   // shown on the status row while current
-  const char* help = nullptr;   // help key ("*KEY")
-  MenuAction action = nullptr;
-  Menu* submenu = nullptr;      // owned by this menu from now on
-  int column = -1;              // bar: column of the label (-1 after the previous)
-  int mark_pos = -1;            // selection letter at this label position (-1: first non-blank)
-  int mark_attr = -1;           // attribute number of the mark (-1: ROLE_MARK)
+    const char* label = "";
+    const char* desc = nullptr;  // shown on the status row while current
+    const char* help = nullptr;  // help key ("*KEY")
+    MenuAction action = nullptr;
+    Menu* submenu = nullptr;  // owned by this menu from now on
+    int column = -1;          // bar: column of the label (-1 after the previous)
+    int mark_pos = -1;        // selection letter at this label position (-1: first non-blank)
+    int mark_attr = -1;       // attribute number of the mark (-1: ROLE_MARK)
 };
 
 Menu* menu_new(const MenuDesc& info);
@@ -78,7 +78,7 @@ int menu_run(Menu* m, int start_item = 0);
 
 // The description window (the status row) of the running menu.
 void menu_desc_print(const char* text);  // writes text there (and shows it)
-void menu_desc_restore();                 // back to the current item's description
+void menu_desc_restore();                // back to the current item's description
 // The innermost running menu level (nullptr when none runs).
 Menu* menu_active();
 

@@ -10,9 +10,9 @@ struct Form;
 struct Field;
 struct Menu;
 
-using Hook = int (*)(Form*);                     // BF_ EF_ BS_ ES_ BR_ ER_, buttons, key handlers
+using Hook = int (*)(Form*);  // BF_ EF_ BS_ ES_ BR_ ER_, buttons, key handlers
 using Validator = int (*)(char* text, Field*, Form*);  // VAL_: 1 accept, 0 keep the cursor
-using MenuAction = int (*)(Menu*);               // 0 stay, n>0 close n levels, -1 top, -2 all
+using MenuAction = int (*)(Menu*);                     // 0 stay, n>0 close n levels, -1 top, -2 all
 
 struct Handler {
     enum Kind : unsigned char { None, HookK, ValidK, ActionK } kind;
@@ -25,16 +25,28 @@ struct NameEntry {
     Handler h;
 };
 
-inline Handler hook(Hook f) { return Handler{Handler::HookK, reinterpret_cast<void*>(f)}; }
-inline Handler validator(Validator f) { return Handler{Handler::ValidK, reinterpret_cast<void*>(f)}; }
-inline Handler action(MenuAction f) { return Handler{Handler::ActionK, reinterpret_cast<void*>(f)}; }
-inline Hook as_hook(const Handler& h) {
+inline Handler hook(Hook f)
+{
+    return Handler{Handler::HookK, reinterpret_cast<void*>(f)};
+}
+inline Handler validator(Validator f)
+{
+    return Handler{Handler::ValidK, reinterpret_cast<void*>(f)};
+}
+inline Handler action(MenuAction f)
+{
+    return Handler{Handler::ActionK, reinterpret_cast<void*>(f)};
+}
+inline Hook as_hook(const Handler& h)
+{
     return h.kind == Handler::HookK ? reinterpret_cast<Hook>(h.fn) : nullptr;
 }
-inline Validator as_validator(const Handler& h) {
+inline Validator as_validator(const Handler& h)
+{
     return h.kind == Handler::ValidK ? reinterpret_cast<Validator>(h.fn) : nullptr;
 }
-inline MenuAction as_action(const Handler& h) {
+inline MenuAction as_action(const Handler& h)
+{
     return h.kind == Handler::ActionK ? reinterpret_cast<MenuAction>(h.fn) : nullptr;
 }
 

@@ -9,13 +9,13 @@ namespace kit {
 // National settings in force. The kit starts with its own defaults; the
 // program's library turns them national after start-up.
 struct National {
-    char date_picture[24];   // "DD.MM.YY"
-    char time_picture[24];   // "HH:MM:SS"
-    char decimal_char;       // '.'
-    char thousands_char;     // ','
-    char fill_char;          // '*' (masked fields only)
-    char yes_letter;         // 'y' (the kit's yes/no fields)
-    char no_letter;          // 'n'
+    char date_picture[24];  // "DD.MM.YY"
+    char time_picture[24];  // "HH:MM:SS"
+    char decimal_char;      // '.'
+    char thousands_char;    // ','
+    char fill_char;         // '*' (masked fields only)
+    char yes_letter;        // 'y' (the kit's yes/no fields)
+    char no_letter;         // 'n'
 };
 
 const National& national();

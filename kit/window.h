@@ -12,12 +12,12 @@ struct Window;
 struct MemFile;
 
 struct WindowDesc {
-  int row = 0, col = 0;         // top left corner on the screen (border included)
-  int height = 1, width = 1;    // border included
-  int attr = -1;                // attribute number; -1 = ROLE_WINDOW
-  Border border = Border::None;
-  const char* title = nullptr;  // shown centred in the top border
-  bool shadow = false;
+    int row = 0, col = 0;       // top left corner on the screen (border included)
+    int height = 1, width = 1;  // border included
+    int attr = -1;              // attribute number; -1 = ROLE_WINDOW
+    Border border = Border::None;
+    const char* title = nullptr;  // shown centred in the top border
+    bool shadow = false;
 };
 
 Window* window_new(const WindowDesc& info);
@@ -33,11 +33,11 @@ void window_set_title(Window* w, const char* title);
 void window_set_attr(Window* w, int attr);  // for text written from now on, and the border
 int window_attr(const Window* w);
 
-int window_row(const Window* w);    // screen position and size, border included
+int window_row(const Window* w);  // screen position and size, border included
 int window_col(const Window* w);
 int window_height(const Window* w);
 int window_width(const Window* w);
-int window_rows(const Window* w);   // interior
+int window_rows(const Window* w);  // interior
 int window_cols(const Window* w);
 // Screen coordinates of interior cell (r, c).
 int window_screen_row(const Window* w, int r);
@@ -74,7 +74,7 @@ void window_attach_memfile(Window* w, MemFile* mf, int top_row = 0, int left_col
 int window_browse(Window* w);
 
 // ---- Error window: the last screen row, full width, on top of everything.
-void error_open();                 // opens it (cleared) unless it is shown
+void error_open();  // opens it (cleared) unless it is shown
 bool error_is_shown();
 void error_print(const char* text);  // teletype into the open window (opens it)
 void error_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
