@@ -86,8 +86,8 @@ kit::MemFile* load_choice_file(const char* name)
         return nullptr;
     if (rows <= 0 || widest <= 0) {
         char text[300];
-        std::snprintf(text, sizeof text, "VIRHE: choice-list '%s' rivi=%d ja sarake=%d  ", name, rows,
-                      widest);
+        std::snprintf(text, sizeof text, "VIRHE: choice-list '%s' rivi=%d ja sarake=%d  ", name,
+                      rows, widest);
         error_note(text);
         return nullptr;
     }
@@ -146,8 +146,8 @@ short chon_selitys(kit::MemFile* mf, const char* section, const char* key, char*
     kit::reset_error();
     if (kit::mf_get_row(mf, row, buf, sizeof buf) < 0 || kit::error() != 0) {
         char text[400];
-        std::snprintf(text, sizeof text, "%s%s SK_ERR=%d ryhmä=%s, rivi=%s, rownr=%d", "VIEWS_3: ",
-                      "chon_selitys", kit::error(), section, key, row);
+        std::snprintf(text, sizeof text, "%s%s SK_ERR=%d ryhmä=%s, rivi=%s, rownr=%d",
+                      "VIEWS_3: ", "chon_selitys", kit::error(), section, key, row);
         error_note(text);
     }
     std::string v = row_value(buf, key);

@@ -11,7 +11,7 @@ namespace kit {
 struct MemFile;
 struct Field;
 struct Form;
-}
+}  // namespace kit
 
 // Registers the file as the kit's help file. nullptr (after an error-window
 // note for a missing file) when it cannot be had.

@@ -18,8 +18,8 @@ namespace {
 
 constexpr int NAME_LEN = 24;
 
-char prompt_mode[2];               // "", "w", "a" or "q"
-char prompt_name[NAME_LEN + 1];    // the panel's field
+char prompt_mode[2];             // "", "w", "a" or "q"
+char prompt_name[NAME_LEN + 1];  // the panel's field
 
 void set_mode(const char* m)
 {
@@ -39,7 +39,8 @@ void ask_existing_file()
         int e = kit::error();
         beep_times(1);
         char text[96];
-        std::snprintf(text, sizeof text, "VIRHE: kysy_attr_tdsto alustus: %d=%s", e, kit_error_word(e));
+        std::snprintf(text, sizeof text, "VIRHE: kysy_attr_tdsto alustus: %d=%s", e,
+                      kit_error_word(e));
         message_wait(text);
         set_mode("q");
         return;
@@ -55,7 +56,7 @@ void check_printer(const char* name)
     set_mode("w");
     int st = printer_target_status(name);
     if (st < 0)
-        st = -99;                       // not a device we know: not tested
+        st = -99;  // not a device we know: not tested
     else if ((st & PRINTER_TROUBLE) == 0)
         st = 0;
     if (st == 0)
@@ -133,7 +134,7 @@ kit::Menu* init_kysy_attr_tdsto()
     panel.border = kit::Border::Single;
     panel.title = "Tiedosto on jo olemassa, tahdotko:";
     panel.shadow = true;
-    panel.esc_leaves = true;   // Esc leaves the mode empty: the name is asked again
+    panel.esc_leaves = true;  // Esc leaves the mode empty: the name is asked again
     kit::Menu* m = kit::menu_new(panel);
     if (m == nullptr)
         return nullptr;

@@ -6,7 +6,7 @@ namespace kit {
 struct Form;
 struct Field;
 struct Menu;
-}
+}  // namespace kit
 
 // Runs the name panel with `name` (at least 25 bytes) as the proposal (at
 // most 24 characters). Returns AC_QUIT when given up (nothing copied back),
@@ -26,6 +26,6 @@ kit::Menu* init_kysy_attr_tdsto();
 // Handlers of the panels.
 int VAL_kysy_tdsto(char* text, kit::Field* field, kit::Form* form);
 int EF_kysy_tdsto(kit::Form* form);
-int kysy_tdsto_uusi(kit::Menu* menu);   // choose another name
-int kysy_tdsto_lisa(kit::Menu* menu);   // "a"
-int kysy_tdsto_paal(kit::Menu* menu);   // "w"
+int kysy_tdsto_uusi(kit::Menu* menu);  // choose another name
+int kysy_tdsto_lisa(kit::Menu* menu);  // "a"
+int kysy_tdsto_paal(kit::Menu* menu);  // "w"

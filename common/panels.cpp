@@ -18,18 +18,20 @@ struct button {
     const char* label;
     int row, col;
     char answer;
-    unsigned char letter;   // first letter of the label, upper case
+    unsigned char letter;  // first letter of the label, upper case
 };
 
 struct panel_layout {
-    const char* name;       // "kysy_KE" / "kysy_KEP"
+    const char* name;  // "kysy_KE" / "kysy_KEP"
     int row, col, height, width;
     int text_rows, text_width, field_width;
     int text_row, text_col;
     const button* buttons;
     int button_count;
-    const char* hint1; int hint1_row, hint1_col;
-    const char* hint2; int hint2_row, hint2_col;
+    const char* hint1;
+    int hint1_row, hint1_col;
+    const char* hint2;
+    int hint2_row, hint2_col;
 };
 
 const button ke_buttons[] = {
@@ -37,9 +39,24 @@ const button ke_buttons[] = {
     {" EI ", 6, 26, 'e', 'E'},
 };
 const panel_layout ke_layout = {
-    "kysy_KE", 8, 13, 12, 44, 4, 41, 40, 1, 1, ke_buttons, 2,
-    "Valitse [Kyllä] tai [Ei] etukirjaimella,", 8, 1,
-    "hiirellä tai nuolinäppäimillä  <-- , -->", 9, 1,
+    "kysy_KE",
+    8,
+    13,
+    12,
+    44,
+    4,
+    41,
+    40,
+    1,
+    1,
+    ke_buttons,
+    2,
+    "Valitse [Kyllä] tai [Ei] etukirjaimella,",
+    8,
+    1,
+    "hiirellä tai nuolinäppäimillä  <-- , -->",
+    9,
+    1,
 };
 
 const button kep_buttons[] = {
@@ -48,9 +65,24 @@ const button kep_buttons[] = {
     {" PERUUTA ", 2, 30, 'c', 'P'},
 };
 const panel_layout kep_layout = {
-    "kysy_KEP", 12, 9, 8, 52, 1, 51, 50, 0, 0, kep_buttons, 3,
-    "Valitse etukirjaimella, hiirellä tai", 4, 7,
-    "nuolinäppäimillä  <-- , -->", 5, 10,
+    "kysy_KEP",
+    12,
+    9,
+    8,
+    52,
+    1,
+    51,
+    50,
+    0,
+    0,
+    kep_buttons,
+    3,
+    "Valitse etukirjaimella, hiirellä tai",
+    4,
+    7,
+    "nuolinäppäimillä  <-- , -->",
+    5,
+    10,
 };
 
 constexpr char NO_ANSWER = '?';
@@ -59,8 +91,8 @@ constexpr char NO_ANSWER = '?';
 kit::Window* build_panel(const panel_layout& p, char texts[][52])
 {
     kit::reset_error();
-    kit::Window* w = kit::window_new(p.row, p.col, p.height, p.width, -1, kit::Border::Single,
-                                     nullptr, true);
+    kit::Window* w =
+        kit::window_new(p.row, p.col, p.height, p.width, -1, kit::Border::Single, nullptr, true);
     if (w == nullptr)
         return nullptr;
     int field_attr = kit::role_attr(kit::ROLE_FIELD_PROTECTED);
@@ -89,7 +121,8 @@ void draw_buttons(kit::Window* w, const panel_layout& p, int active)
     kit::beep();
     int e = kit::error();
     kit::error_open();
-    kit::error_printf("VIRHE: %s: %s, error=%d ", name, e == kit::KE_MEMORY ? "out of memory" : "ei löydy?", e);
+    kit::error_printf("VIRHE: %s: %s, error=%d ", name,
+                      e == kit::KE_MEMORY ? "out of memory" : "ei löydy?", e);
     kit::wait_key();
     kit::error_hide();
     char first[96];
@@ -109,26 +142,17 @@ char run_panel(kit::Window* w, const panel_layout& p, int start, bool* quit)
         draw_buttons(w, p, active);
         int key = kit::wait_key();
         switch (key) {
-        case kit::K_ESC:
-            *quit = true;
-            return NO_ANSWER;
-        case kit::K_F10:
-            return NO_ANSWER;
+        case kit::K_ESC: *quit = true; return NO_ANSWER;
+        case kit::K_F10: return NO_ANSWER;
         case kit::K_ENTER:
-        case kit::K_SPACE:
-            return p.buttons[active].answer;
+        case kit::K_SPACE: return p.buttons[active].answer;
         case kit::K_LEFT:
         case kit::K_UP:
-        case kit::K_SHIFT_TAB:
-            active = (active + p.button_count - 1) % p.button_count;
-            continue;
+        case kit::K_SHIFT_TAB: active = (active + p.button_count - 1) % p.button_count; continue;
         case kit::K_RIGHT:
         case kit::K_DOWN:
-        case kit::K_TAB:
-            active = (active + 1) % p.button_count;
-            continue;
-        default:
-            break;
+        case kit::K_TAB: active = (active + 1) % p.button_count; continue;
+        default: break;
         }
         if (key > 0 && key < 0x100) {
             unsigned char c = kit::cp_upper(static_cast<unsigned char>(key));

@@ -26,11 +26,8 @@ struct device_entry {
 };
 
 const device_entry devices[] = {
-    {"PRN", "prn", "TQ_PRN"},
-    {"LPT1", "lpt1", "TQ_LPT1"},
-    {"LPT2", "lpt2", "TQ_LPT2"},
-    {"COM1", "com1", "TQ_COM1"},
-    {"COM2", "com2", "TQ_COM2"},
+    {"PRN", "prn", "TQ_PRN"},    {"LPT1", "lpt1", "TQ_LPT1"}, {"LPT2", "lpt2", "TQ_LPT2"},
+    {"COM1", "com1", "TQ_COM1"}, {"COM2", "com2", "TQ_COM2"},
 };
 
 std::vector<std::string> split_words(const char* s)
@@ -54,7 +51,7 @@ std::vector<std::string> split_words(const char* s)
 int translate_lp_status(int reg)
 {
     int bios = 0;
-    if (!(reg & LP_PERRORP))   // the error line is active low
+    if (!(reg & LP_PERRORP))  // the error line is active low
         bios |= PRINTER_IO_ERROR;
     if (reg & LP_PSELECD)
         bios |= PRINTER_SELECTED;
@@ -62,7 +59,7 @@ int translate_lp_status(int reg)
         bios |= PRINTER_NO_PAPER;
     if (reg & LP_PACK)
         bios |= PRINTER_ACK;
-    if (reg & LP_PBUSY)        // inverted busy line: set means not busy
+    if (reg & LP_PBUSY)  // inverted busy line: set means not busy
         bios |= PRINTER_NOT_BUSY;
     return bios;
 }

@@ -56,7 +56,8 @@ short read_shop_params(char shop_code, shop_text_block* company, defaults_block*
         company_rec rec{};
         engine::recread(&rec, 0);
         dd_check(0, "read_shop_params: recread(company_rec)");
-        copy_field(company->shop_name, sizeof company->shop_name, rec.shop_name, sizeof rec.shop_name);
+        copy_field(company->shop_name, sizeof company->shop_name, rec.shop_name,
+                   sizeof rec.shop_name);
         copy_field(company->shop_name_2, sizeof company->shop_name_2, rec.shop_name_2,
                    sizeof rec.shop_name_2);
         size_t n = std::strlen(company->shop_name_2);
@@ -69,8 +70,8 @@ short read_shop_params(char shop_code, shop_text_block* company, defaults_block*
         copy_field(company->shop_line_2b, sizeof company->shop_line_2b, rec.shop_line_2b,
                    sizeof rec.shop_line_2b);
         for (int i = 0; i < 5; ++i)
-            copy_field(company->bank_account[i], sizeof company->bank_account[i], rec.bank_account[i],
-                       sizeof rec.bank_account[i]);
+            copy_field(company->bank_account[i], sizeof company->bank_account[i],
+                       rec.bank_account[i], sizeof rec.bank_account[i]);
     }
 
     std::memset(defaults, 0, sizeof *defaults);

@@ -12,21 +12,21 @@ struct MemFile;
 // The company block; also the data area of the company form.
 struct shop_text_block {
     char shop_name[26];
-    char shop_name_2[19];     // trailing blanks cut
-    char shop_line_2a[19];    // address, first on the second document line
-    char shop_line_3[19];     // third document line, second giro payee line
-    char shop_line_2b[19];    // address after ", " on the second line
+    char shop_name_2[19];   // trailing blanks cut
+    char shop_line_2a[19];  // address, first on the second document line
+    char shop_line_3[19];   // third document line, second giro payee line
+    char shop_line_2b[19];  // address after ", " on the second line
     char bank_account[5][31];
 };
 static_assert(sizeof(shop_text_block) == 257);
 
 // The defaults block; also the data area of the defaults form.
 struct defaults_block {
-    int32_t vat_rate;          // hundredths of a percent (2200 = 22,00 %)
-    int32_t opening_float;     // penni
+    int32_t vat_rate;       // hundredths of a percent (2200 = 22,00 %)
+    int32_t opening_float;  // penni
     int32_t extra_long_1;
     int32_t extra_long_2;
-    char default_char[2];      // code used in invoice reference numbers
+    char default_char[2];        // code used in invoice reference numbers
     int16_t delivery_list_mode;  // 1 "LÄHETYSLISTA", else "TOIMITUSLISTA"
     int16_t extra_short_1;
     int16_t extra_short_2;

@@ -10,10 +10,10 @@
 // name says; the viewer (common/viewer.h) shows it page by page.
 #pragma once
 
-constexpr int SIV_LINE = 134;       // line buffers: 133 characters + NUL
+constexpr int SIV_LINE = 134;  // line buffers: 133 characters + NUL
 constexpr int SIV_MAX_ROW = 133;
 constexpr int SIV_MAX_PAGE = 72;
-constexpr int SIV_MAX_LINES = 6;    // titles, headings, footers
+constexpr int SIV_MAX_LINES = 6;  // titles, headings, footers
 constexpr int SIV_HOLD_LINES = 25;
 
 // Function codes.
@@ -38,29 +38,29 @@ struct siv_area {
     short function_code;
     short return_code;
     char error_text[62];
-    short phase;            // 1 while a list is open
-    short line_counter;     // body lines on the current page
-    short page_counter;     // from 1
-    short lines_left;       // body lines still free on the page
-    short last_line;        // page length - line counter
+    short phase;         // 1 while a list is open
+    short line_counter;  // body lines on the current page
+    short page_counter;  // from 1
+    short lines_left;    // body lines still free on the page
+    short last_line;     // page length - line counter
     char file_name[32];
-    short row_length;       // ROWLENGTH 1..133
-    short page_length;      // PAGELENGTH 1..72
-    short top_skip;         // TOP-SKIP
-    short title_lines;      // TITLE-LINES 0..6
-    short title_skip;       // TITLE-SKIP
-    short heading_lines;    // HEADING-LINES 0..6
-    short heading_skip;     // HEADING-SKIP
-    short blank_line_after; // BLANK-LINE-AFTER (for the list modules)
-    short footer_lines;     // FOOTER-LINES 0..6
-    short footer_skip;      // FOOTER-SKIP
-    short bottom_skip;      // BOTTOM-SKIP
-    short pageno_row;       // PAGENO-ROW: title line with the page number
-    short pageno_col;       // PAGENO-COL from 1; row + column 0: no number
-    short left_margin;      // LEFT-MARGIN (for the list modules)
-    short formfeed;         // FORMFEED: 1 ends pages with 0x0C
-    short open_code;        // 1 appends, else the file is created anew
-    char init_string[40];   // INIT-STRING, written as the first line
+    short row_length;        // ROWLENGTH 1..133
+    short page_length;       // PAGELENGTH 1..72
+    short top_skip;          // TOP-SKIP
+    short title_lines;       // TITLE-LINES 0..6
+    short title_skip;        // TITLE-SKIP
+    short heading_lines;     // HEADING-LINES 0..6
+    short heading_skip;      // HEADING-SKIP
+    short blank_line_after;  // BLANK-LINE-AFTER (for the list modules)
+    short footer_lines;      // FOOTER-LINES 0..6
+    short footer_skip;       // FOOTER-SKIP
+    short bottom_skip;       // BOTTOM-SKIP
+    short pageno_row;        // PAGENO-ROW: title line with the page number
+    short pageno_col;        // PAGENO-COL from 1; row + column 0: no number
+    short left_margin;       // LEFT-MARGIN (for the list modules)
+    short formfeed;          // FORMFEED: 1 ends pages with 0x0C
+    short open_code;         // 1 appends, else the file is created anew
+    char init_string[40];    // INIT-STRING, written as the first line
     char titles[SIV_MAX_LINES][SIV_LINE];
     char headings[SIV_MAX_LINES][SIV_LINE];
     char footers[SIV_MAX_LINES][SIV_LINE];
@@ -71,7 +71,7 @@ struct siv_area {
 struct siv_hold_area {
     char lines[SIV_HOLD_LINES][SIV_LINE];
     short count;
-    short capacity;         // min(25, body lines of a page), set at init
+    short capacity;  // min(25, body lines of a page), set at init
 };
 
 extern siv_area siv_prms;

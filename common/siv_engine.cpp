@@ -54,10 +54,22 @@ const std::string& screen_file_path()
 
 // Layout values as the engine uses them: the list module may change them
 // after the start, so every use is kept inside the checked bounds.
-int row_len() { return clamp(siv_prms.row_length, 0, SIV_MAX_ROW); }
-int page_len() { return clamp(siv_prms.page_length, 0, SIV_MAX_PAGE); }
-int skip(short v) { return clamp(v, 0, SIV_MAX_PAGE); }
-int count(short v) { return clamp(v, 0, SIV_MAX_LINES); }
+int row_len()
+{
+    return clamp(siv_prms.row_length, 0, SIV_MAX_ROW);
+}
+int page_len()
+{
+    return clamp(siv_prms.page_length, 0, SIV_MAX_PAGE);
+}
+int skip(short v)
+{
+    return clamp(v, 0, SIV_MAX_PAGE);
+}
+int count(short v)
+{
+    return clamp(v, 0, SIV_MAX_LINES);
+}
 
 bool writing()
 {
@@ -230,11 +242,15 @@ short close_list()
 bool known_code(short code)
 {
     switch (code) {
-    case SIV_INIT: case SIV_PRINT: case SIV_END_PAGE: case SIV_HOLD:
-    case SIV_FLUSH_HOLD: case SIV_ROOM: case SIV_WRITE_FLUSH: case SIV_CLOSE:
-        return true;
-    default:
-        return false;
+    case SIV_INIT:
+    case SIV_PRINT:
+    case SIV_END_PAGE:
+    case SIV_HOLD:
+    case SIV_FLUSH_HOLD:
+    case SIV_ROOM:
+    case SIV_WRITE_FLUSH:
+    case SIV_CLOSE: return true;
+    default: return false;
     }
 }
 
@@ -297,8 +313,8 @@ bool open_list_output()
         s.screen_ready = false;
         // The name is CP437 text (typed or from a settings file); the file
         // system's names are UTF-8. Device names are plain ASCII.
-        std::string name = kit::to_utf8(
-            std::string_view(siv_prms.file_name, strnlen(siv_prms.file_name, sizeof siv_prms.file_name)));
+        std::string name = kit::to_utf8(std::string_view(
+            siv_prms.file_name, strnlen(siv_prms.file_name, sizeof siv_prms.file_name)));
         s.out = open_output(name.c_str(), siv_prms.open_code == 1 ? "a" : "w", true);
     }
     return s.out != nullptr;

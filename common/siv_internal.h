@@ -6,9 +6,9 @@ namespace siv_detail {
 
 struct engine_state {
     FILE* out = nullptr;
-    char call_kind = 'L';     // kind of the running call
-    char list_kind = 'L';     // kind the open list was started with
-    bool screen_ready = false; // the screen file holds a page of the current screen list
+    char call_kind = 'L';       // kind of the running call
+    char list_kind = 'L';       // kind the open list was started with
+    bool screen_ready = false;  // the screen file holds a page of the current screen list
 };
 engine_state& state();
 

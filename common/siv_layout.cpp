@@ -104,8 +104,8 @@ void siv_report()
     const siv_area& p = siv_prms;
     char text[256];
     if (p.return_code == SIV_ERROR) {
-        std::snprintf(text, sizeof text, "%s Error: _p_siv1: t=%d p=%d %.61s %s ", "SIV_3: ",
-                      p.function_code, p.return_code, p.error_text, DUMP_FILE);
+        std::snprintf(text, sizeof text, "%s Error: _p_siv1: t=%d p=%d %.61s %s ",
+                      "SIV_3: ", p.function_code, p.return_code, p.error_text, DUMP_FILE);
         error_note(text);
         siv_dump_prms(DUMP_FILE, "w");
     } else if (p.error_text[0] != '\0' && p.function_code != SIV_INIT &&

@@ -24,14 +24,10 @@ struct paper_type {
 };
 
 const paper_type papers[] = {
-    {"JL-VAAKA", "Jatkolomake, vaaka", 133, 48},
-    {"JL-PYSTY", "Jatkolomake, pysty", 80, 72},
-    {"A4-VAAKA", "A4, vaaka", 120, 48},
-    {"A4-PYSTY", "A4, pysty", 80, 70},
-    {"24-PYSTY", "24 riviä, pysty", 80, 24},
-    {"POSTIENN", "Postiennakko", 80, 24},
+    {"JL-VAAKA", "Jatkolomake, vaaka", 133, 48}, {"JL-PYSTY", "Jatkolomake, pysty", 80, 72},
+    {"A4-VAAKA", "A4, vaaka", 120, 48},          {"A4-PYSTY", "A4, pysty", 80, 70},
+    {"24-PYSTY", "24 riviä, pysty", 80, 24},     {"POSTIENN", "Postiennakko", 80, 24},
 };
-
 
 // The number of a key in the section "*" + code, when the key is there.
 bool section_number(kit::MemFile* mf, const std::string& section, const char* key, short* out)

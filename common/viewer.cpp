@@ -35,22 +35,24 @@ void show_page(const std::string& path)
     kit::reset_error();
     kit::MemFile* mf = kit::mf_create(rows, widest);
     if (mf == nullptr) {
-        std::snprintf(text, sizeof text, "%s Virhe mem-listan '%s' määrittelyssä, out_of_mem? err=%d  ",
-                      PREFIX, siv_prms.file_name, kit::error());
+        std::snprintf(text, sizeof text,
+                      "%s Virhe mem-listan '%s' määrittelyssä, out_of_mem? err=%d  ", PREFIX,
+                      siv_prms.file_name, kit::error());
         error_note(text);
         kit::fatal("SIV_3:SIV_nayta_sivu()", "Sivualueen MEM-määrittely ei onnistu");
     }
     if (kit::mf_read(mf, path.c_str()) < 0) {
-        std::snprintf(text, sizeof text, "%s Vikaa '%s' lukemisessa, lista katkaistu?  err=%d", PREFIX,
-                      siv_prms.file_name, kit::error());
+        std::snprintf(text, sizeof text, "%s Vikaa '%s' lukemisessa, lista katkaistu?  err=%d",
+                      PREFIX, siv_prms.file_name, kit::error());
         error_note(text);
         kit::mf_free(mf);
         return;
     }
     kit::Window* w = kit::window_new(0, 0, kit::screen_rows() - 2, kit::screen_cols());
     if (w == nullptr) {
-        std::snprintf(text, sizeof text, "%s Vikaa listaikkunan rakentamisessa out_of_mem?,  err=%d",
-                      PREFIX, kit::error());
+        std::snprintf(text, sizeof text,
+                      "%s Vikaa listaikkunan rakentamisessa out_of_mem?,  err=%d", PREFIX,
+                      kit::error());
         error_note(text);
         kit::mf_free(mf);
         return;
@@ -59,7 +61,7 @@ void show_page(const std::string& path)
     kit::message_open();
     kit::message_print("Kursorinuolilla voit selata ylös, alas ja sivuille.  ");
     kit::message_print("            F10=Seur.sivu");
-    kit::window_browse(w);   // arrows scroll; F10 (or any other key) goes on
+    kit::window_browse(w);  // arrows scroll; F10 (or any other key) goes on
     kit::message_hide();
     kit::window_free(w);
     kit::mf_free(mf);
