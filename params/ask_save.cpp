@@ -38,6 +38,7 @@ int show_form_ask_save(short start_item, kit::Form* form)
 
 void show_store_outcome(bool stored)
 {
-    kit::message_timed(stored ? "Tiedot päivitetty tietokantaan... " : "Tietoja ei päivitetty tietokantaan... ",
-                       200);
+    kit::message_timed(
+        stored ? "Tiedot päivitetty tietokantaan... " : "Tietoja ei päivitetty tietokantaan... ",
+        200);
 }

@@ -18,7 +18,8 @@ namespace {
 void load_failure(const char* what, int err)
 {
     char text[120];
-    std::snprintf(text, sizeof text, "%s%s Virhe %s, err=%d", TQ7_MODULE, "init_oletus_fm", what, err);
+    std::snprintf(text, sizeof text, "%s%s Virhe %s, err=%d", TQ7_MODULE, "init_oletus_fm", what,
+                  err);
     kit::error_show(text, false, true);
 }
 
@@ -57,8 +58,8 @@ short store_oletus_fm(char shop_code, const defaults_block* block, int dbn)
     rec.extra_short_2 = block->extra_short_2;
     rec.saved_date = kit::today();
 
-    return store_keyed_record("oletus", tq7db::DEF_KAUPPA_KDI, &rec.kauppa_kdi, tq7db::DEFAULTS_REC, &rec, dbn,
-                              "store_oletus_fm: keyfind(kauppa_kdi)");
+    return store_keyed_record("oletus", tq7db::DEF_KAUPPA_KDI, &rec.kauppa_kdi, tq7db::DEFAULTS_REC,
+                              &rec, dbn, "store_oletus_fm: keyfind(kauppa_kdi)");
 }
 
 int bc70_oletusarvo(kit::Menu*)

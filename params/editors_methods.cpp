@@ -16,7 +16,10 @@ namespace {
 
 constexpr int COL_CODE = 0;
 
-kit::Field* method_region(kit::Form* form) { return kit::form_item(form, "maksutavat_sr"); }
+kit::Field* method_region(kit::Form* form)
+{
+    return kit::form_item(form, "maksutavat_sr");
+}
 
 void row_code(char out[5], int row)
 {
@@ -42,8 +45,8 @@ bool text_filled(const char* s, int width)
 bool row_otherwise_filled(const payment_row& r)
 {
     return text_filled(r.name, sizeof r.name - 1) || text_filled(r.kind, sizeof r.kind - 1) ||
-           text_filled(r.group_code, sizeof r.group_code - 1) || r.min_amount != 0 || r.id_limit != 0 ||
-           r.auth_limit != 0 || r.copies != 0 || r.order_no != 0;
+           text_filled(r.group_code, sizeof r.group_code - 1) || r.min_amount != 0 ||
+           r.id_limit != 0 || r.auth_limit != 0 || r.copies != 0 || r.order_no != 0;
 }
 
 const char* duplicate_of(int row, const char* code)
@@ -231,8 +234,8 @@ int BR_maksutavat_sr(kit::Form* form)
     // A new method starts with its code.
     kit::Field* reg = method_region(form);
     int row = kit::region_current_row(reg);
-    if (tq7.method_addr[row] == 0 && !row_has_code(row) && !row_otherwise_filled(tq7.methods.rows[row]) &&
-        kit::region_current_col(reg) != COL_CODE)
+    if (tq7.method_addr[row] == 0 && !row_has_code(row) &&
+        !row_otherwise_filled(tq7.methods.rows[row]) && kit::region_current_col(reg) != COL_CODE)
         kit::region_goto(reg, row, COL_CODE);
     return 1;
 }

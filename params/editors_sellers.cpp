@@ -15,7 +15,10 @@ namespace {
 
 constexpr int COL_CODE = 0, COL_NAME = 1;
 
-kit::Field* seller_region(kit::Form* form) { return kit::form_item(form, "myyjat_sr"); }
+kit::Field* seller_region(kit::Form* form)
+{
+    return kit::form_item(form, "myyjat_sr");
+}
 
 struct seller_texts {
     char code[3];
@@ -32,7 +35,10 @@ seller_texts row_texts(int row)
 }
 
 // A row that will hold a seller after storing.
-bool row_kept(int row) { return row_texts(row).name[0] != '\0'; }
+bool row_kept(int row)
+{
+    return row_texts(row).name[0] != '\0';
+}
 
 // Why the code of `row` (typed as `code`) cannot be stored; nullptr if it can.
 const char* row_refusal(int row, const char* code, bool has_name)

@@ -57,16 +57,16 @@ int load_tq7_objects(const kit::Library* lib, const char** what)
     if (tq7.menu == nullptr)
         return kit::error();
     *what = "näytön lataamisessa";
-    tq7.myyjat_fm = kit::load_form(lib, "myyjat_fm", &tq7.sellers, &seller_form_data_layout, tq7_names,
-                                   tq7.choices);
+    tq7.myyjat_fm = kit::load_form(lib, "myyjat_fm", &tq7.sellers, &seller_form_data_layout,
+                                   tq7_names, tq7.choices);
     if (tq7.myyjat_fm == nullptr)
         return kit::error();
-    tq7.maksutavat_fm = kit::load_form(lib, "maksutavat_fm", &tq7.methods, &payment_table_layout, tq7_names,
-                                       tq7.choices);
+    tq7.maksutavat_fm = kit::load_form(lib, "maksutavat_fm", &tq7.methods, &payment_table_layout,
+                                       tq7_names, tq7.choices);
     if (tq7.maksutavat_fm == nullptr)
         return kit::error();
-    tq7.yritys_fm = kit::load_form(lib, "yritys_fm", &tq7.company, &shop_text_block_layout, tq7_names,
-                                   tq7.choices);
+    tq7.yritys_fm = kit::load_form(lib, "yritys_fm", &tq7.company, &shop_text_block_layout,
+                                   tq7_names, tq7.choices);
     if (tq7.yritys_fm == nullptr)
         return kit::error();
     *what = "";

@@ -13,7 +13,7 @@ struct Form;
 struct Menu;
 struct MemFile;
 struct Library;
-}
+}  // namespace kit
 
 constexpr const char* TQ7_VERSION = "3.10";
 constexpr const char* TQ7_LIBRARY = "tq7.dlb";
@@ -25,7 +25,7 @@ constexpr const char* TQ7_MODULE = "TQ070: ";
 
 // One row of the seller form.
 struct seller_row {
-    char seller_code[3];   // up to 2 characters
+    char seller_code[3];  // up to 2 characters
     char seller_name[30];
 };
 constexpr int SELLER_ROWS = 30;
@@ -38,9 +38,9 @@ struct payment_row {
     char code[5];
     char name[26];
     char kind[5];
-    int32_t min_amount;   // penni
-    int32_t id_limit;     // penni
-    int32_t auth_limit;   // penni
+    int32_t min_amount;  // penni
+    int32_t id_limit;    // penni
+    int32_t auth_limit;  // penni
     int16_t copies;
     char group_code[8];
     int16_t order_no;
@@ -72,8 +72,8 @@ extern const kit::Layout shop_text_block_layout;
 
 struct tq7_state {
     kit::MemFile* help = nullptr;
-    kit::MemFile* choices = nullptr;   // tq70.cho, the choice source of every form
-    kit::Menu* menu = nullptr;         // mn70
+    kit::MemFile* choices = nullptr;  // tq70.cho, the choice source of every form
+    kit::Menu* menu = nullptr;        // mn70
     kit::Form* myyjat_fm = nullptr;
     kit::Form* maksutavat_fm = nullptr;
     kit::Form* yritys_fm = nullptr;

@@ -2,4 +2,7 @@
 
 #include "engine/db.h"
 
-int16_t register_tq7db() { return engine::register_dictionary(tq7db_dictionary); }
+int16_t register_tq7db()
+{
+    return engine::register_dictionary(tq7db_dictionary);
+}

@@ -12,49 +12,49 @@
 
 // One per shop code; the programs use shop code '0'.
 struct company_rec {
-    char kauppa_kdi;            // shop code, one character
-    char shop_name[26];         // first document line, report titles
-    char shop_name_2[26];       // second name line, printed by no program
-    char shop_line_2a[26];      // address text, first on the second document line
-    char shop_line_3[26];       // third document line, second giro payee line
-    char shop_line_2b[26];      // address text after ", " on the second line
-    char bank_account[5][31];   // bank account lines 1 to 5
-    char reserved[118];         // zero bytes
+    char kauppa_kdi;           // shop code, one character
+    char shop_name[26];        // first document line, report titles
+    char shop_name_2[26];      // second name line, printed by no program
+    char shop_line_2a[26];     // address text, first on the second document line
+    char shop_line_3[26];      // third document line, second giro payee line
+    char shop_line_2b[26];     // address text after ", " on the second line
+    char bank_account[5][31];  // bank account lines 1 to 5
+    char reserved[118];        // zero bytes
 };
 
 struct myyja_r {
-    char seller_code[3];        // up to 2 characters
+    char seller_code[3];  // up to 2 characters
     char seller_name[30];
-    char seller_extra[25];      // empty text and zero bytes
+    char seller_extra[25];  // empty text and zero bytes
 };
 
 struct payment_method_rec {
-    char mtapakoodi[5];         // "KÄTE" cash, "PANK" bank card, ...
-    char method_name[26];       // shown in lists, printed on documents
-    char group_code[11];        // statement group
-    char method_kind[6];        // "LASK" invoice, "LUOT" credit
-    int16_t copies;             // document copies for a sale paid with it
-    int32_t min_amount;         // penni, smallest amount of a payment row (0 none)
-    int32_t id_limit;           // penni, above it the buyer is identified (0 none)
-    int32_t auth_limit;         // penni, above it a card authorisation (0 none)
-    int16_t order_no;           // list order
-    char method_extra[4];       // empty text
+    char mtapakoodi[5];    // "KÄTE" cash, "PANK" bank card, ...
+    char method_name[26];  // shown in lists, printed on documents
+    char group_code[11];   // statement group
+    char method_kind[6];   // "LASK" invoice, "LUOT" credit
+    int16_t copies;        // document copies for a sale paid with it
+    int32_t min_amount;    // penni, smallest amount of a payment row (0 none)
+    int32_t id_limit;      // penni, above it the buyer is identified (0 none)
+    int32_t auth_limit;    // penni, above it a card authorisation (0 none)
+    int16_t order_no;      // list order
+    char method_extra[4];  // empty text
 };
 
 // One per shop code.
 struct defaults_rec {
-    char kauppa_kdi;            // shop code, one character
-    char pad;                   // zero
-    int32_t vat_rate;           // hundredths of a percent
-    int32_t opening_float;      // penni
+    char kauppa_kdi;        // shop code, one character
+    char pad;               // zero
+    int32_t vat_rate;       // hundredths of a percent
+    int32_t opening_float;  // penni
     int32_t extra_long_1;
     int32_t extra_long_2;
-    char default_char[4];       // one character: code in invoice reference numbers
-    int16_t delivery_list_mode; // 1 "LÄHETYSLISTA", else "TOIMITUSLISTA"
+    char default_char[4];        // one character: code in invoice reference numbers
+    int16_t delivery_list_mode;  // 1 "LÄHETYSLISTA", else "TOIMITUSLISTA"
     int16_t extra_short_1;
     int16_t extra_short_2;
-    char reserved[96];          // zero bytes
-    int32_t saved_date;         // YYYYMMDD of the last save
+    char reserved[96];   // zero bytes
+    int32_t saved_date;  // YYYYMMDD of the last save
 };
 
 #pragma pack(pop)
@@ -102,26 +102,26 @@ constexpr int16_t MYYJA_R = 10001;
 constexpr int16_t PAYMENT_METHOD_REC = 10002;
 constexpr int16_t DEFAULTS_REC = 10003;
 
-constexpr int32_t KAUPPA_KDI = 0;         // key
+constexpr int32_t KAUPPA_KDI = 0;  // key
 constexpr int32_t SHOP_NAME = 1;
 constexpr int32_t SHOP_NAME_2 = 2;
 constexpr int32_t SHOP_LINE_2A = 3;
 constexpr int32_t SHOP_LINE_3 = 4;
 constexpr int32_t SHOP_LINE_2B = 5;
-constexpr int32_t BANK_ACCOUNT_1 = 6;     // 6 to 10
+constexpr int32_t BANK_ACCOUNT_1 = 6;  // 6 to 10
 
-constexpr int32_t SELLER_CODE = 1000;     // key
+constexpr int32_t SELLER_CODE = 1000;  // key
 constexpr int32_t SELLER_NAME = 1001;
 
-constexpr int32_t MTAPAKOODI = 2000;      // key
+constexpr int32_t MTAPAKOODI = 2000;  // key
 constexpr int32_t METHOD_NAME = 2001;
-constexpr int32_t GROUP_CODE = 2002;      // key, duplicates allowed
+constexpr int32_t GROUP_CODE = 2002;  // key, duplicates allowed
 constexpr int32_t METHOD_KIND = 2003;
 constexpr int32_t COPIES = 2004;
 constexpr int32_t MIN_AMOUNT = 2005;
 constexpr int32_t ID_LIMIT = 2006;
 constexpr int32_t AUTH_LIMIT = 2007;
-constexpr int32_t ORDER_NO = 2008;        // key, duplicates allowed
+constexpr int32_t ORDER_NO = 2008;  // key, duplicates allowed
 
 constexpr int32_t DEF_KAUPPA_KDI = 3000;  // key
 constexpr int32_t VAT_RATE = 3001;
@@ -145,11 +145,16 @@ inline constexpr engine::FieldDef tq7db_company_fields[] = {
     ENGINE_FIELD(tq7db::SHOP_LINE_2A, company_rec, shop_line_2a, Text, None),
     ENGINE_FIELD(tq7db::SHOP_LINE_3, company_rec, shop_line_3, Text, None),
     ENGINE_FIELD(tq7db::SHOP_LINE_2B, company_rec, shop_line_2b, Text, None),
-    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1, "bank_account[0]", company_rec, bank_account[0], Text, None),
-    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 1, "bank_account[1]", company_rec, bank_account[1], Text, None),
-    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 2, "bank_account[2]", company_rec, bank_account[2], Text, None),
-    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 3, "bank_account[3]", company_rec, bank_account[3], Text, None),
-    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 4, "bank_account[4]", company_rec, bank_account[4], Text, None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1, "bank_account[0]", company_rec, bank_account[0], Text,
+                   None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 1, "bank_account[1]", company_rec, bank_account[1], Text,
+                   None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 2, "bank_account[2]", company_rec, bank_account[2], Text,
+                   None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 3, "bank_account[3]", company_rec, bank_account[3], Text,
+                   None),
+    ENGINE_FIELD_N(tq7db::BANK_ACCOUNT_1 + 4, "bank_account[4]", company_rec, bank_account[4], Text,
+                   None),
 };
 inline constexpr engine::FieldDef tq7db_seller_fields[] = {
     ENGINE_FIELD(tq7db::SELLER_CODE, myyja_r, seller_code, Text, Unique),
@@ -181,7 +186,8 @@ inline constexpr engine::FieldDef tq7db_defaults_fields[] = {
 inline constexpr engine::RecordDef tq7db_records[] = {
     ENGINE_RECORD(tq7db::COMPANY_REC, "company_rec", company_rec, tq7db_company_fields),
     ENGINE_RECORD(tq7db::MYYJA_R, "myyja_r", myyja_r, tq7db_seller_fields),
-    ENGINE_RECORD(tq7db::PAYMENT_METHOD_REC, "payment_method_rec", payment_method_rec, tq7db_method_fields),
+    ENGINE_RECORD(tq7db::PAYMENT_METHOD_REC, "payment_method_rec", payment_method_rec,
+                  tq7db_method_fields),
     ENGINE_RECORD(tq7db::DEFAULTS_REC, "defaults_rec", defaults_rec, tq7db_defaults_fields),
 };
 inline constexpr engine::Dictionary tq7db_dictionary = {"tq7db", tq7db_records};
