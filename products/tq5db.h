@@ -10,23 +10,23 @@
 #pragma pack(push, 2)
 
 struct tuote_rec {
-    char tuotekdi[10];          // product code, up to 9 characters
-    char EANkoodi[14];          // EAN code, 13 digits
-    char nimike[31];            // product name, up to 30 characters
-    char LAJITTELUKDI[12];      // sort code "999-999-999", dashes stored
-    char yksikko[4];            // unit text
+    char tuotekdi[10];      // product code, up to 9 characters
+    char EANkoodi[14];      // EAN code, 13 digits
+    char nimike[31];        // product name, up to 30 characters
+    char LAJITTELUKDI[12];  // sort code "999-999-999", dashes stored
+    char yksikko[4];        // unit text
     char product_group[5];
-    char vat_flag;              // 'K' liable to VAT, 'E' free of VAT
-    char reserved_1;            // alignment, zero
-    int32_t OVH;                // recommended retail price, penni
-    int32_t alinMH;             // lowest selling price, penni
-    int32_t KH;                 // average cost price, penni
-    int32_t varasto_kpl;        // stock count, may go negative
+    char vat_flag;        // 'K' liable to VAT, 'E' free of VAT
+    char reserved_1;      // alignment, zero
+    int32_t OVH;          // recommended retail price, penni
+    int32_t alinMH;       // lowest selling price, penni
+    int32_t KH;           // average cost price, penni
+    int32_t varasto_kpl;  // stock count, may go negative
     char item_class[5];
-    char spare_text[9];         // always empty
-    int32_t changed_date;       // YYYYMMDD of the last write by the register
-    int16_t changed_time;       // HHMM of the last write by the register
-    char reserved_2[2];         // alignment, zero
+    char spare_text[9];    // always empty
+    int32_t changed_date;  // YYYYMMDD of the last write by the register
+    int16_t changed_time;  // HHMM of the last write by the register
+    char reserved_2[2];    // alignment, zero
 };
 
 #pragma pack(pop)
@@ -51,10 +51,10 @@ static_assert(offsetof(tuote_rec, reserved_2) == 114);
 namespace tq5db {
 constexpr int16_t TUOTE_REC = 10000;
 
-constexpr int32_t TUOTEKDI = 0;           // key, unique
-constexpr int32_t EANKOODI = 1;           // key, unique
-constexpr int32_t NIMIKE = 2;             // key, duplicates allowed
-constexpr int32_t LAJITTELUKDI = 3;       // key, duplicates allowed
+constexpr int32_t TUOTEKDI = 0;      // key, unique
+constexpr int32_t EANKOODI = 1;      // key, unique
+constexpr int32_t NIMIKE = 2;        // key, duplicates allowed
+constexpr int32_t LAJITTELUKDI = 3;  // key, duplicates allowed
 constexpr int32_t YKSIKKO = 4;
 constexpr int32_t PRODUCT_GROUP = 5;
 constexpr int32_t VAT_FLAG = 6;

@@ -46,7 +46,8 @@ int16_t dd_keyfind(int32_t key_type, const char* text);
 // 0 free with dba 0, or the record's own value; 2 free for an existing
 // record; 3 another record's value (any record's with dba 0); any other
 // status as the search left it. The found record stays current.
-int16_t VAL_key_str(int16_t size, const char* text, int32_t key_field, int16_t database, int32_t dba);
+int16_t VAL_key_str(int16_t size, const char* text, int32_t key_field, int16_t database,
+                    int32_t dba);
 
 // Empties text and gives today's date YYYYMMDD and the time HHMM from the
 // screen kit's clock, read once. Returns 1. Pass plain variables, not
