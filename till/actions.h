@@ -9,13 +9,13 @@ struct Menu;
 }
 
 // Menu bar actions; every one but bc00_quit returns 1.
-int bc00_sale(kit::Menu* menu);       // "MYYNTI"
-int bc00_reprint(kit::Menu* menu);    // "UUSIKUITTI"
-int bc00_suoritus(kit::Menu* menu);   // "SUORITUS"
-int bc00_void(kit::Menu* menu);       // "MITÄTÖI"
-int bc00_otto(kit::Menu* menu);       // "OTTO"
-int bc00_archive(kit::Menu* menu);    // "ARKISTOINTI"
-int bc00_notices(kit::Menu* menu);    // "TIEDOITUS"
+int bc00_sale(kit::Menu* menu);               // "MYYNTI"
+int bc00_reprint(kit::Menu* menu);            // "UUSIKUITTI"
+int bc00_suoritus(kit::Menu* menu);           // "SUORITUS"
+int bc00_void(kit::Menu* menu);               // "MITÄTÖI"
+int bc00_otto(kit::Menu* menu);               // "OTTO"
+int bc00_archive(kit::Menu* menu);            // "ARKISTOINTI"
+int bc00_notices(kit::Menu* menu);            // "TIEDOITUS"
 [[noreturn]] int bc00_quit(kit::Menu* menu);  // "Q=POIS"
 
 // The cash-day dialog: mode 1 opens a day, any other mode closes the open

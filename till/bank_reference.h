@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int REFERENCE_LEN = 23;   // printed form: 20 places in four groups
+constexpr int REFERENCE_LEN = 23;  // printed form: 20 places in four groups
 
 // Appends the check digit to text in place (text needs one byte more).
 // Characters other than digits count nothing and do not move the weights.

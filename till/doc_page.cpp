@@ -41,7 +41,7 @@ std::string money_text(int64_t amount)
     static const char picture[] = "###.###@##";
     char out[sizeof picture];
     if (amount < INT32_MIN || amount > INT32_MAX)
-        return picture;   // as the picture shows an amount it cannot take
+        return picture;  // as the picture shows an amount it cannot take
     format_amount(out, static_cast<int32_t>(amount), picture);
     return out;
 }

@@ -23,8 +23,7 @@ constexpr short VALUE_LEN = 80;
 constexpr int ROW_BUF = 300;
 constexpr int MAX_ROW = 999;
 constexpr int MAX_COL = 127;
-constexpr int NOTE_PAUSE = 150;   // hundredths
-
+constexpr int NOTE_PAUSE = 150;  // hundredths
 
 int clamp(int v, int lo, int hi)
 {
@@ -110,8 +109,8 @@ short GetPrivateMfpInt(const char* section, const char* key, short def, kit::Mem
     kit::reset_error();
     if (kit::mf_get_row(mf, row, buf, sizeof buf) < 0 || kit::error() != 0) {
         char text[200];
-        std::snprintf(text, sizeof text, "GetPrivateMfpInt: SK_ERR=%d, %s, %s, oletus %d", kit::error(),
-                      section, key, def);
+        std::snprintf(text, sizeof text, "GetPrivateMfpInt: SK_ERR=%d, %s, %s, oletus %d",
+                      kit::error(), section, key, def);
         text[78] = '\0';
         kit::error_show(text, false, true);
         kit::mf_clear_selection(mf);
@@ -131,9 +130,9 @@ short read_invoice_format_key(int index, short def)
 
 short read_row_key(int index, short def)
 {
-    static const char* const keys[] = {"SIVUN-PITUUS", "PVM-RIVI",    "TUOTE-RIVI",   "TUOTE-VIIMRIV",
-                                       nullptr,        nullptr,       "KUITTI-RIVI",  nullptr,
-                                       "LOGO-RIVI",    "ASIAKAS-RIVI", "VIITE-RIVI"};
+    static const char* const keys[] = {
+        "SIVUN-PITUUS", "PVM-RIVI", "TUOTE-RIVI", "TUOTE-VIIMRIV", nullptr,     nullptr,
+        "KUITTI-RIVI",  nullptr,    "LOGO-RIVI",  "ASIAKAS-RIVI",  "VIITE-RIVI"};
     const char* key = key_of(keys, 11, index);
     return key != nullptr ? reported_key(row_section(), key, def) : def;
 }
@@ -196,7 +195,8 @@ void read_printer_setting(short kind, char* name, char* init)
     const char* key = kind == LAYOUT_INVOICE ? "LASKU" : "KUITTI";
     if (chon_selitys(doc_settings.mf, section, key, name, PRINTER_NAME_LEN) != 0) {
         char text[200];
-        std::snprintf(text, sizeof text, "tq14.cho, %s, %s, ei löytynyt, oletus %s", section, key, name);
+        std::snprintf(text, sizeof text, "tq14.cho, %s, %s, ei löytynyt, oletus %s", section, key,
+                      name);
         kit::error_timed(text, NOTE_PAUSE);
     }
     std::string init_key = std::string(key) + "-INIT";
@@ -219,7 +219,8 @@ void cut_paper()
 {
     if (doc_settings.layout_kind != LAYOUT_RECEIPT || doc_settings.document_stream == nullptr)
         return;
-    int feed = clamp(GetPrivateMfpInt("*KUITTI-RIV", "KATKAISU-SIIRTO", 4, doc_settings.mf), 0, MAX_ROW);
+    int feed =
+        clamp(GetPrivateMfpInt("*KUITTI-RIV", "KATKAISU-SIIRTO", 4, doc_settings.mf), 0, MAX_ROW);
     for (int i = 0; i < feed; ++i) {
         write_bytes("\n");
         ++doc_settings.page_line;
@@ -262,7 +263,8 @@ int rakenna_mainos_taulu()
 short read_delivery_list_switch()
 {
     char value[VALUE_LEN + 1];
-    GetPrivateMfpString("*KIRJOITTIMET", "TOIMITUS-LISTA", "AUTO", value, VALUE_LEN, doc_settings.mf);
+    GetPrivateMfpString("*KIRJOITTIMET", "TOIMITUS-LISTA", "AUTO", value, VALUE_LEN,
+                        doc_settings.mf);
     if (std::strncmp(value, "TILA", 4) == 0)
         return DELIVERY_NEVER;
     if (std::strncmp(value, "AUTO", 4) == 0)

@@ -8,8 +8,8 @@ namespace kit {
 struct MemFile;
 }
 
-constexpr short LAYOUT_RECEIPT = 1;   // printer key "KUITTI"
-constexpr short LAYOUT_INVOICE = 2;   // printer key "LASKU"
+constexpr short LAYOUT_RECEIPT = 1;  // printer key "KUITTI"
+constexpr short LAYOUT_INVOICE = 2;  // printer key "LASKU"
 
 // Slots of document_layout.
 enum document_value : int {
@@ -40,12 +40,12 @@ constexpr int ADVERT_LINES = 5;
 constexpr int ADVERT_LEN = 70;
 
 // Delivery list switch (*KIRJOITTIMET TOIMITUS-LISTA).
-constexpr short DELIVERY_NEVER = 0;   // "TILA"
-constexpr short DELIVERY_AUTO = 1;    // "AUTO"
-constexpr short DELIVERY_ASK = 2;     // anything else
+constexpr short DELIVERY_NEVER = 0;  // "TILA"
+constexpr short DELIVERY_AUTO = 1;   // "AUTO"
+constexpr short DELIVERY_ASK = 2;    // anything else
 
 struct document_settings {
-    kit::MemFile* mf = nullptr;             // "tq14.cho" in memory
+    kit::MemFile* mf = nullptr;  // "tq14.cho" in memory
     short layout_kind = LAYOUT_RECEIPT;
     char printer_name[PRINTER_NAME_LEN + 1] = {};
     char printer_init[PRINTER_NAME_LEN + 1] = {};
@@ -53,7 +53,7 @@ struct document_settings {
     char advert_lines[ADVERT_LINES][ADVERT_LEN + 1] = {};
     short advert_count = 0;
     FILE* document_stream = nullptr;
-    short page_line = 0;                    // lines since the page began
+    short page_line = 0;  // lines since the page began
 };
 
 // The till's one set of document settings.
@@ -107,8 +107,8 @@ short read_form_choice(short provisional_kind);
 
 // Results of open_document_stream.
 constexpr int DOC_OPEN = 0;
-constexpr int DOC_DECLINED = -1;      // the printer was not ready and the user gave up
-constexpr int DOC_CANNOT_OPEN = -2;   // the file or device refused
+constexpr int DOC_DECLINED = -1;     // the printer was not ready and the user gave up
+constexpr int DOC_CANNOT_OPEN = -2;  // the file or device refused
 
 // Reads the printer of layout_kind, checks a device's readiness, opens the
 // document stream (a file is emptied) and writes the init string.

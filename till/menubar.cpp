@@ -84,7 +84,8 @@ int bc00_quit(kit::Menu*)
             // Closed only when no day is open any more.
             closed = engine::findfm(tq1db::SYS_PVM_2, tq1db::DB_KASSA) != engine::DONE;
         }
-        kit::console_print(closed ? "\n\n\nKassapäivä suljettiin...\n" : "\n\n\nKassapäivä jäi avoimeksi...\n");
+        kit::console_print(closed ? "\n\n\nKassapäivä suljettiin...\n"
+                                  : "\n\n\nKassapäivä jäi avoimeksi...\n");
     }
     close_databases();
     write_start_log("s");

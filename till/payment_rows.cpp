@@ -41,7 +41,8 @@ bool covers(int64_t total, int64_t sum)
 
 int64_t change_of(kit::Form* form, kit::Field* region)
 {
-    int64_t change = row_amount(region, 1) + row_amount(region, 2) + kit::form_long(form, "saatu_mk") - form_total(form);
+    int64_t change = row_amount(region, 1) + row_amount(region, 2) +
+                     kit::form_long(form, "saatu_mk") - form_total(form);
     return change < 0 ? 0 : change;
 }
 
@@ -58,7 +59,8 @@ void tell_minimum(int32_t minimum)
 {
     char amount[16], text[120];
     format_amount(amount, minimum, "######@##");
-    std::snprintf(text, sizeof text, "Maksutavan minimimäärä %s alitettu! Nollaa ensin mk ja ...", amount);
+    std::snprintf(text, sizeof text, "Maksutavan minimimäärä %s alitettu! Nollaa ensin mk ja ...",
+                  amount);
     kit::error_show(text, true, false);
 }
 
@@ -100,11 +102,26 @@ int EF_myynti_sr(kit::Form* form)
     return 1;
 }
 
-int BS_mtapa_sr(kit::Form*) { return 1; }
-int ER_mtapa_sr(kit::Form*) { return 1; }
-int BF_mtapa(kit::Form*) { return 1; }
-int EF_mtapa(kit::Form*) { return 1; }
-int BF_saatumk(kit::Form*) { return 1; }
+int BS_mtapa_sr(kit::Form*)
+{
+    return 1;
+}
+int ER_mtapa_sr(kit::Form*)
+{
+    return 1;
+}
+int BF_mtapa(kit::Form*)
+{
+    return 1;
+}
+int EF_mtapa(kit::Form*)
+{
+    return 1;
+}
+int BF_saatumk(kit::Form*)
+{
+    return 1;
+}
 
 // An empty amount cell is offered what the other rows leave unpaid.
 int BF_mtapamk(kit::Form* form)
@@ -143,7 +160,8 @@ int VAL_mtapamk(char*, kit::Field* field, kit::Form* form)
     if (!sums_fit(form, region))
         return 0;
     if (amount != 0 && method[0] == '\0') {
-        kit::error_show("Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.", true, false);
+        kit::error_show("Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.", true,
+                        false);
         kit::region_goto(region, r, COL_METHOD);
         return 0;
     }
@@ -228,12 +246,14 @@ int check_payment_rows(kit::Form*)
         kit::region_cell_text(region, r, COL_METHOD, method, sizeof method);
         int64_t amount = row_amount(region, r);
         if (amount != 0 && method[0] == '\0') {
-            kit::error_show("Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.", true, false);
+            kit::error_show("Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.",
+                            true, false);
             return 0;
         }
         // A proposed amount accepted unchanged was never validated.
         int32_t limit = 0;
-        if (money_fits(amount) && check_payment_limits(method, static_cast<int32_t>(amount), &limit) == -1) {
+        if (money_fits(amount) &&
+            check_payment_limits(method, static_cast<int32_t>(amount), &limit) == -1) {
             tell_minimum(limit);
             return 0;
         }

@@ -8,7 +8,7 @@
 namespace kit {
 struct Form;
 struct Field;
-}
+}  // namespace kit
 struct payment_row;
 
 int BF_myynti_sr(kit::Form* form);

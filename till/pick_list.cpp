@@ -111,7 +111,8 @@ int32_t valitse_va_rec(char* code, int key_number, int16_t, int16_t database)
     kit::MemFile* mf = kit::mf_create(LIST_ROWS, LIST_WIDTH);
     if (mf == nullptr) {
         char text[160];
-        std::snprintf(text, sizeof text, "%s _wn_err %d, Virhe valintalistan (%d/%d) määrittelyssä  (ehkä OUT-MEM)...",
+        std::snprintf(text, sizeof text,
+                      "%s _wn_err %d, Virhe valintalistan (%d/%d) määrittelyssä  (ehkä OUT-MEM)...",
                       "TQ011: ", kit::error(), LIST_ROWS, LIST_WIDTH);
         kit::error_show(text, false, true);
         kit::fatal("TQ011: ", "valitse_va_rec: out-of-memory");
@@ -127,8 +128,10 @@ int32_t valitse_va_rec(char* code, int key_number, int16_t, int16_t database)
         format_amount(ovh, p.OVH, "#####@##");
         format_amount(alin, p.alinMH, "#####@##");
         char line[160];
-        std::snprintf(line, sizeof line, "%-10s  %-31s % 6ld %s %s", text_of(p.tuotekdi, sizeof p.tuotekdi).c_str(),
-                      text_of(p.nimike, sizeof p.nimike).c_str(), static_cast<long>(p.varasto_kpl), ovh, alin);
+        std::snprintf(line, sizeof line, "%-10s  %-31s % 6ld %s %s",
+                      text_of(p.tuotekdi, sizeof p.tuotekdi).c_str(),
+                      text_of(p.nimike, sizeof p.nimike).c_str(), static_cast<long>(p.varasto_kpl),
+                      ovh, alin);
         line[73] = '\0';
         kit::mf_put_row(mf, r, line);
         st = engine::keynext(field, database);
@@ -167,8 +170,8 @@ kit::Form* build_pick_list_form(char* value, kit::MemFile* mf)
     kit::Form* f = kit::form_new(info);
     if (f == nullptr)
         return nullptr;
-    kit::Field* list = kit::form_add_list(f, "list_row", 0, 0, 10, 73, mf, "*VALITSE", value, VALUE_SIZE,
-                                          "Enter=Valitse, ESC=Keskeytä");
+    kit::Field* list = kit::form_add_list(f, "list_row", 0, 0, 10, 73, mf, "*VALITSE", value,
+                                          VALUE_SIZE, "Enter=Valitse, ESC=Keskeytä");
     if (list == nullptr) {
         kit::form_free(f);
         return nullptr;

@@ -21,7 +21,8 @@ namespace {
 void not_ready_message(short occasion)
 {
     if (occasion != OCC_ARCHIVE)
-        kit::message_show("Kauppa on silti kirjattu, ota tarvittaessa uusi kuitti. Paina [enter] ", true);
+        kit::message_show("Kauppa on silti kirjattu, ota tarvittaessa uusi kuitti. Paina [enter] ",
+                          true);
 }
 
 // The header at address into buffer, its lines made the members of MYY_TUO.
@@ -112,7 +113,8 @@ short kirj_tosite(int32_t sale_address, short form, short* copies)
         if (!read_sale(sale_address, &print_working_copy))
             return 0;
     } else {
-        std::memcpy(static_cast<void*>(&print_working_copy), &sale_header_buffer, sizeof print_working_copy);
+        std::memcpy(static_cast<void*>(&print_working_copy), &sale_header_buffer,
+                    sizeof print_working_copy);
     }
     const myy& w = print_working_copy;
     for (const payment_slot& slot : w.slot) {
@@ -180,7 +182,7 @@ int tulosta_tosite(short occasion, int32_t sale_address, short form)
         return 0;
     }
     if (occasion == OCC_ARCHIVE)
-        doc_settings.document_layout[DL_SIVUN_PITUUS] /= 3;   // three vouchers to a page
+        doc_settings.document_layout[DL_SIVUN_PITUUS] /= 3;  // three vouchers to a page
 
     short pass_occasion = occasion;
     for (int pass = 0; pass <= copies; ++pass) {

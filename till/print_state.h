@@ -17,8 +17,8 @@ struct MemFile;
 struct print_shop_data {
     const shop_text_block* shop = nullptr;
     const defaults_block* defaults = nullptr;
-    kit::MemFile* sellers = nullptr;    // "*MYYJAT": "code  name" rows
-    kit::MemFile* methods = nullptr;    // "*MAKSUTAVAT": "code  name" rows
+    kit::MemFile* sellers = nullptr;  // "*MYYJAT": "code  name" rows
+    kit::MemFile* methods = nullptr;  // "*MAKSUTAVAT": "code  name" rows
 };
 void set_print_shop_data(const print_shop_data& data);
 const print_shop_data& print_shop();
@@ -26,12 +26,12 @@ const print_shop_data& print_shop();
 // Set before a document from the payment methods (the first four) and while
 // its lines print (the last two); all cleared when a document begins.
 struct document_flag_set {
-    bool invoice = false;            // a slot whose method kind is "LASK"
-    bool credit = false;             // a slot whose method kind is "LUOT"
-    bool bank_card = false;          // a slot "PANK"
-    bool cash_on_delivery = false;   // a slot "PENN" with a positive amount
-    bool delivery = false;           // a line of class "KULJ"
-    bool rental = false;             // a line of class "VUOK"
+    bool invoice = false;           // a slot whose method kind is "LASK"
+    bool credit = false;            // a slot whose method kind is "LUOT"
+    bool bank_card = false;         // a slot "PANK"
+    bool cash_on_delivery = false;  // a slot "PENN" with a positive amount
+    bool delivery = false;          // a line of class "KULJ"
+    bool rental = false;            // a line of class "VUOK"
 };
 extern document_flag_set document_flags;
 

@@ -7,12 +7,12 @@
 #include <string>
 
 // Print occasions.
-constexpr short OCC_FIRST = 0;        // first document after a posting
+constexpr short OCC_FIRST = 0;  // first document after a posting
 constexpr short OCC_REPRINT = 1;
-constexpr short OCC_COPY = 2;         // further copy
-constexpr short OCC_DELIVERY = 7;     // delivery list
-constexpr short OCC_INIT = 8;         // the receipt printer's init string only
-constexpr short OCC_ARCHIVE = 10;     // archive voucher
+constexpr short OCC_COPY = 2;      // further copy
+constexpr short OCC_DELIVERY = 7;  // delivery list
+constexpr short OCC_INIT = 8;      // the receipt printer's init string only
+constexpr short OCC_ARCHIVE = 10;  // archive voucher
 
 // Invoice layout only: the shop's four lines at LOGO-RIVI (not on
 // pre-printed paper), the 15-line customer block at ASIAKAS-RIVI.

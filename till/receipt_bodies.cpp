@@ -56,8 +56,9 @@ void print_cash_voucher_body()
 {
     const myy& h = sale_header_buffer;
     print_empty_lines(1);
-    print_text(h.myynti_tapahtuma == tq1db::T_CASH_OUT ? "Kassasta otto, käyttötarkoitus:"
-                                                        : "Kassaan palautus, alkuperäinen tarkoitus:");
+    print_text(h.myynti_tapahtuma == tq1db::T_CASH_OUT
+                   ? "Kassasta otto, käyttötarkoitus:"
+                   : "Kassaan palautus, alkuperäinen tarkoitus:");
     print_empty_lines(1);
     std::string line(53, '_');
     if (!invoice_layout())
@@ -72,8 +73,8 @@ void print_cash_voucher_body()
 void print_unknown_body()
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%s%s kuitti=%ld tuntematon myy.myynti_tapahtuma=%d ...", "TQ014: ",
-                  "tulosta_tosite", static_cast<long>(sale_header_buffer.myynti_nro),
+    std::snprintf(text, sizeof text, "%s%s kuitti=%ld tuntematon myy.myynti_tapahtuma=%d ...",
+                  "TQ014: ", "tulosta_tosite", static_cast<long>(sale_header_buffer.myynti_nro),
                   static_cast<int>(sale_header_buffer.myynti_tapahtuma));
     kit::error_show(text);
 }

@@ -89,8 +89,8 @@ void kirj_tunnistenauha(short occasion)
     if (title == nullptr) {
         title = "?????";
         char text[120];
-        std::snprintf(text, sizeof text, "%s%s: virhe switch(myy.myynti_tapahtuma=%d)", "TQ014: ",
-                      "kirj_tunnistenauha", type);
+        std::snprintf(text, sizeof text, "%s%s: virhe switch(myy.myynti_tapahtuma=%d)",
+                      "TQ014: ", "kirj_tunnistenauha", type);
         kit::error_show(text);
     }
     if (*title != '\0')

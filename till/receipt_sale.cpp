@@ -76,8 +76,8 @@ void print_one_line(const tuo& t, short occasion)
     print_line(line);
     if (qty > 1 || qty < -1) {
         if (with_prices)
-            line = formatted("%5s %-3.3s %s Mk/%s", qty_text.c_str(), unit.c_str(), price_text.c_str(),
-                             unit.c_str());
+            line = formatted("%5s %-3.3s %s Mk/%s", qty_text.c_str(), unit.c_str(),
+                             price_text.c_str(), unit.c_str());
         else
             line = formatted("%5s %-3.3s", qty_text.c_str(), unit.c_str());
         print_line(line);
@@ -127,14 +127,15 @@ void print_totals()
 
     int64_t total = h.total;
     int64_t rounding = h.rounding;
-    int64_t shown = total - rounding;   // rounding 0: the total itself
+    int64_t shown = total - rounding;  // rounding 0: the total itself
     // The VAT of the stored sale; the VAT-free part is what remains of the
     // total shown.
     int64_t vat = total - static_cast<int64_t>(h.net_total);
     int64_t net = shown - vat;
 
     int16_t type = h.myynti_tapahtuma;
-    bool with_vat = type != tq1db::T_PAYMENT && type != tq1db::T_CASH_IN && type != tq1db::T_CASH_OUT;
+    bool with_vat =
+        type != tq1db::T_PAYMENT && type != tq1db::T_CASH_IN && type != tq1db::T_CASH_OUT;
     std::string line, vat_line;
     if (with_vat) {
         if (invoice_layout()) {
@@ -166,8 +167,8 @@ void print_totals()
             } else {
                 label = method_label(slot.method_code, sizeof slot.method_code);
                 if (kind_is_invoice(code.c_str()))
-                    invoice_kind_total = static_cast<int32_t>(
-                        std::clamp<int64_t>(static_cast<int64_t>(invoice_kind_total) + amount, INT32_MIN, INT32_MAX));
+                    invoice_kind_total = static_cast<int32_t>(std::clamp<int64_t>(
+                        static_cast<int64_t>(invoice_kind_total) + amount, INT32_MIN, INT32_MAX));
             }
             cut_at(label, 15);
             label_line(label.c_str(), amount);
@@ -238,22 +239,14 @@ void print_body(short occasion)
 {
     switch (sale_header_buffer.myynti_tapahtuma) {
     case tq1db::T_SALE:
-    case tq1db::T_VOIDED:
-        print_sale_body(occasion);
-        break;
+    case tq1db::T_VOIDED: print_sale_body(occasion); break;
     case tq1db::T_VOID_COPY:
         print_sale_body(occasion);
         print_void_signature();
         break;
-    case tq1db::T_PAYMENT:
-        print_payment_body();
-        break;
+    case tq1db::T_PAYMENT: print_payment_body(); break;
     case tq1db::T_CASH_IN:
-    case tq1db::T_CASH_OUT:
-        print_cash_voucher_body();
-        break;
-    default:
-        print_unknown_body();
-        break;
+    case tq1db::T_CASH_OUT: print_cash_voucher_body(); break;
+    default: print_unknown_body(); break;
     }
 }

@@ -31,7 +31,8 @@ void copy_text(char* dst, size_t dst_size, const char* src, size_t src_width)
     dst[n] = '\0';
 }
 
-void put_seller_name(kit::Form* form, const char* code_item, const char* name_item, char* code, char* name)
+void put_seller_name(kit::Form* form, const char* code_item, const char* name_item, char* code,
+                     char* name)
 {
     code[0] = '\0';
     kit::form_text(form, code_item, code, 3);
@@ -164,7 +165,8 @@ int VAL_tuotekoodi(char* text, kit::Field* field, kit::Form*)
     int32_t dba = 0;
     if (dd_find_tuote_varastodb(text, &p, &dba, tq1db::DB_VARASTO) != 0) {
         char msg[160];
-        std::snprintf(msg, sizeof msg, "Tuote- tai EAN-koodi '%s' tuntematon, F2=Valintalista", text);
+        std::snprintf(msg, sizeof msg, "Tuote- tai EAN-koodi '%s' tuntematon, F2=Valintalista",
+                      text);
         kit::error_show(msg, true, false);
         return 0;
     }
@@ -193,7 +195,8 @@ int EF_tuotekoodi(kit::Form* form)
             sale_form.rows[r].extract.changed = 1;
             kit::region_cell_set_option(region, r, COL_NAME, kit::OPT_SKIP, false);
             kit::region_cell_set_option(region, r, COL_QUANTITY, kit::OPT_SKIP, false);
-            kit::region_cell_set_option(region, r, COL_PRICE, kit::OPT_SKIP, sale_form.typed_total != 0);
+            kit::region_cell_set_option(region, r, COL_PRICE, kit::OPT_SKIP,
+                                        sale_form.typed_total != 0);
             show_row_zeros(region, r, true);
         } else {
             struct tuote_rec p;
@@ -204,7 +207,8 @@ int EF_tuotekoodi(kit::Form* form)
                 fill_from_product(r, p, dba);
                 kit::region_cell_set_option(region, r, COL_NAME, kit::OPT_SKIP, true);
                 kit::region_cell_set_option(region, r, COL_QUANTITY, kit::OPT_SKIP, false);
-                kit::region_cell_set_option(region, r, COL_PRICE, kit::OPT_SKIP, sale_form.typed_total != 0);
+                kit::region_cell_set_option(region, r, COL_PRICE, kit::OPT_SKIP,
+                                            sale_form.typed_total != 0);
                 show_row_zeros(region, r, true);
             }
         }
@@ -223,9 +227,10 @@ int EF_tuotekoodi(kit::Form* form)
 
 int VAL_kpl(char*, kit::Field* field, kit::Form* form)
 {
-    return check_row(field, form, "VAL_kpl: dd_find_tuote_varastodb()",
-                     [](const sale_row& row) { return row.quantity < 0; },
-                     "Vaihtokoneotolla ei voi olla negatiivinen kpl-määrä");
+    return check_row(
+        field, form, "VAL_kpl: dd_find_tuote_varastodb()",
+        [](const sale_row& row) { return row.quantity < 0; },
+        "Vaihtokoneotolla ei voi olla negatiivinen kpl-määrä");
 }
 
 int EF_kpl(kit::Form* form)
@@ -236,9 +241,10 @@ int EF_kpl(kit::Form* form)
 
 int VAL_ahinta(char*, kit::Field* field, kit::Form* form)
 {
-    return check_row(field, form, "VAL_ahinta: dd_find_tuote_varastodb()",
-                     [](const sale_row& row) { return row.unit_price > 0; },
-                     "Vaihtokoneoton markkamäärä pitää olla negatiivinen");
+    return check_row(
+        field, form, "VAL_ahinta: dd_find_tuote_varastodb()",
+        [](const sale_row& row) { return row.unit_price > 0; },
+        "Vaihtokoneoton markkamäärä pitää olla negatiivinen");
 }
 
 int EF_ahinta(kit::Form* form)
@@ -248,7 +254,8 @@ int EF_ahinta(kit::Form* form)
     recompute_sale(form);
     kit::Field* region = get_sales_rows_region();
     int key = kit::form_last_key(form);
-    if (kit::region_current_row(region) == SALE_ROWS - 1 && (key == kit::K_DOWN || key == kit::K_ENTER))
+    if (kit::region_current_row(region) == SALE_ROWS - 1 &&
+        (key == kit::K_DOWN || key == kit::K_ENTER))
         kit::form_goto_next(form);
     return 1;
 }

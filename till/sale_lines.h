@@ -7,7 +7,7 @@ namespace kit {
 struct Form;
 struct Field;
 struct MemFile;
-}
+}  // namespace kit
 
 // The largest amount a money field or total may hold (±, penni).
 constexpr int64_t MONEY_LIMIT = 999999999;

@@ -196,8 +196,10 @@ int16_t post_sale(myy* header)
         post_line(row, h, sale_form.vat_rate, sums);
     }
     h.margin = low32(sums.margin);
-    h.net_total = low32(static_cast<int64_t>(h.total) - vat_portion(sums.vat_total, sale_form.vat_rate));
-    h.net_margin = low32(static_cast<int64_t>(h.margin) - vat_portion(sums.vat_margin, sale_form.vat_rate));
+    h.net_total =
+        low32(static_cast<int64_t>(h.total) - vat_portion(sums.vat_total, sale_form.vat_rate));
+    h.net_margin =
+        low32(static_cast<int64_t>(h.margin) - vat_portion(sums.vat_margin, sale_form.vat_rate));
     h.retail_sum = low32(sums.retail);
     paiv_myy();
     *header = h;

@@ -17,7 +17,8 @@ namespace {
 void tell_not_stored(int32_t voucher)
 {
     char text[120];
-    std::snprintf(text, sizeof text, "Myyntiä %ld ei kirjattu, tietoja ei tallennettu. Paina <enter>",
+    std::snprintf(text, sizeof text,
+                  "Myyntiä %ld ei kirjattu, tietoja ei tallennettu. Paina <enter>",
                   static_cast<long>(voucher));
     kit::error_show(text, true, true);
 }

@@ -27,13 +27,14 @@ kit::Field* payment_form_region = nullptr;
 
 namespace {
 
-kit::Field* sales_rows = nullptr;     // myynti_sr
-kit::Field* payment_rows = nullptr;   // maksutavat_sr
+kit::Field* sales_rows = nullptr;    // myynti_sr
+kit::Field* payment_rows = nullptr;  // maksutavat_sr
 
 void load_error(const char* what)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%s%s %s, err=%d", "TQ011: ", "init_tq10_fm", what, kit::error());
+    std::snprintf(text, sizeof text, "%s%s %s, err=%d", "TQ011: ", "init_tq10_fm", what,
+                  kit::error());
     kit::error_show(text, false, true);
 }
 
@@ -53,7 +54,8 @@ int init_tq10_fm()
         load_error("Virhe näyttökirjaston avaamisessa");
         return 0;
     }
-    tq10_fm = kit::load_form(lib, "tq10_fm", &sale_form, &sale_form_data_layout, tq1_names, tq10_clist_mfp);
+    tq10_fm = kit::load_form(lib, "tq10_fm", &sale_form, &sale_form_data_layout, tq1_names,
+                             tq10_clist_mfp);
     if (tq10_fm == nullptr) {
         load_error("Virhe näytön lataamisessa");
         kit::close_library(lib);

@@ -8,39 +8,39 @@
 namespace kit {
 struct Form;
 struct Field;
-}
+}  // namespace kit
 
 #pragma pack(push, 2)
 
 // What a row's lookup copied from the product record.
 struct product_extract {
-    int32_t changed;          // 1 once the row was edited; nothing reads it
-    int32_t dba;              // the product's address in tq5db, 0 when unknown
+    int32_t changed;  // 1 once the row was edited; nothing reads it
+    int32_t dba;      // the product's address in tq5db, 0 when unknown
     char tuotekdi[10];
     char LAJITTELUKDI[12];
     char yksikko[4];
     char product_group[5];
-    char vat_flag;            // 'E' no VAT
-    int32_t OVH;              // retail price, penni
-    int32_t alinMH;           // lowest price, penni
-    int32_t KH;               // average cost, penni
+    char vat_flag;   // 'E' no VAT
+    int32_t OVH;     // retail price, penni
+    int32_t alinMH;  // lowest price, penni
+    int32_t KH;      // average cost, penni
     char item_class[5];
 };
 
 // One row of myynti_sr; the first five members are its columns.
 struct sale_row {
-    char code[14];            // product code or EAN code; '\' begins a free line
+    char code[14];  // product code or EAN code; '\' begins a free line
     char name[32];
     int32_t quantity;
-    int32_t unit_price;       // penni
-    int32_t line_total;       // penni
+    int32_t unit_price;  // penni
+    int32_t line_total;  // penni
     product_extract extract;
 };
 
 // One row of maksutavat_sr.
 struct payment_row {
     char method[6];
-    int32_t amount;           // penni
+    int32_t amount;  // penni
 };
 
 #pragma pack(pop)
@@ -61,21 +61,21 @@ struct sale_form_data {
     char seller_name[31];
     char cashier_code[2];
     char cashier_name[31];
-    int32_t typed_total;      // yhteishinta; 0 = the rows' sum is the total
+    int32_t typed_total;  // yhteishinta; 0 = the rows' sum is the total
     sale_row rows[SALE_ROWS];
     payment_row payments[PAYMENT_ROWS];
-    int32_t rounding;         // ero_mk
-    int32_t total;            // yhteensa_mk
-    int32_t received;         // saatu_mk
-    int32_t change;           // takaisin_mk
-    char date_text[12];       // the open day, DD.MM.YYYY
-    int32_t voucher;          // number the next posting gets
-    int32_t vat_rate;         // hundredths of a percent
+    int32_t rounding;    // ero_mk
+    int32_t total;       // yhteensa_mk
+    int32_t received;    // saatu_mk
+    int32_t change;      // takaisin_mk
+    char date_text[12];  // the open day, DD.MM.YYYY
+    int32_t voucher;     // number the next posting gets
+    int32_t vat_rate;    // hundredths of a percent
 };
 
 TQ_LAYOUT(product_extract, TQ_LONG(changed), TQ_LONG(dba), TQ_TEXT(tuotekdi), TQ_TEXT(LAJITTELUKDI),
-          TQ_TEXT(yksikko), TQ_TEXT(product_group), TQ_CHAR(vat_flag), TQ_LONG(OVH), TQ_LONG(alinMH),
-          TQ_LONG(KH), TQ_TEXT(item_class));
+          TQ_TEXT(yksikko), TQ_TEXT(product_group), TQ_CHAR(vat_flag), TQ_LONG(OVH),
+          TQ_LONG(alinMH), TQ_LONG(KH), TQ_TEXT(item_class));
 TQ_LAYOUT(sale_row, TQ_TEXT(code), TQ_TEXT(name), TQ_LONG(quantity), TQ_LONG(unit_price),
           TQ_LONG(line_total));
 TQ_LAYOUT(payment_row, TQ_TEXT(method), TQ_LONG(amount));

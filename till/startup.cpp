@@ -87,7 +87,8 @@ int write_start_log(const char* event)
     FILE* f = std::fopen("aloitus.log", "a");
     if (f == nullptr)
         return 0;
-    std::fprintf(f, "%s %s %s / %ld \n", event, date, time, static_cast<long>(day_buffer.kassapaiva));
+    std::fprintf(f, "%s %s %s / %ld \n", event, date, time,
+                 static_cast<long>(day_buffer.kassapaiva));
     std::fclose(f);
     return 0;
 }
@@ -139,7 +140,8 @@ int16_t till_startup()
     read_shop_params('0', &shop_texts, &shop_defaults);
     kit::reset_error();
     if (build_paymethod_lists(&maksutavat_mfp, &mtapa_groups_mfp, "", 30) == 0) {
-        kit::error_printf("Virhe: Maksutavat taulukko: %s", kit::error() < 0 ? "tietokanta-virhe" : "tyhjä");
+        kit::error_printf("Virhe: Maksutavat taulukko: %s",
+                          kit::error() < 0 ? "tietokanta-virhe" : "tyhjä");
         kit::wait_key();
         kit::error_hide();
         release_startup_files();

@@ -10,10 +10,10 @@ struct MemFile;
 }
 
 // Memory files loaded at start-up (nullptr when they could not be had).
-extern kit::MemFile* help_mfp;        // "tq10.hlp", the kit's help file
-extern kit::MemFile* tq10_clist_mfp;  // "tq10.cho": the forms' lists, *OLETUSARVOT
-extern kit::MemFile* myyjat_mfp;      // "*MYYJAT", sellers (limit 10)
-extern kit::MemFile* maksutavat_mfp;  // "*MAKSUTAVAT", method names (limit 30)
+extern kit::MemFile* help_mfp;          // "tq10.hlp", the kit's help file
+extern kit::MemFile* tq10_clist_mfp;    // "tq10.cho": the forms' lists, *OLETUSARVOT
+extern kit::MemFile* myyjat_mfp;        // "*MYYJAT", sellers (limit 10)
+extern kit::MemFile* maksutavat_mfp;    // "*MAKSUTAVAT", method names (limit 30)
 extern kit::MemFile* mtapa_groups_mfp;  // "*MAKSUTAVAT", method groups (not used by the till)
 
 extern shop_text_block shop_texts;

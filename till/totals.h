@@ -5,7 +5,7 @@
 namespace kit {
 struct Form;
 struct Field;
-}
+}  // namespace kit
 
 // Cash rounding to ten penni of a positive amount: 1 rounded (difference =
 // new - old), 0 for 0 or less (unchanged, difference 0).

@@ -2,4 +2,7 @@
 
 #include "engine/db.h"
 
-int16_t register_tq1db() { return engine::register_dictionary(tq1db_dictionary); }
+int16_t register_tq1db()
+{
+    return engine::register_dictionary(tq1db_dictionary);
+}

@@ -11,35 +11,35 @@
 
 // The cash day.
 struct mpv {
-    int32_t kassapaiva;         // the cash day YYYYMMDD, unique key
-    char opened_by[4];          // seller code of the opener
+    int32_t kassapaiva;  // the cash day YYYYMMDD, unique key
+    char opened_by[4];   // seller code of the opener
     int32_t opened_date;
-    int32_t opened_time;        // HHMM
+    int32_t opened_time;  // HHMM
     int32_t first_voucher;
-    int32_t opening_float;      // penni
+    int32_t opening_float;  // penni
     char closed_by[4];
     int32_t closed_date;
     int32_t closed_time;
-    int32_t last_voucher;       // voucher number of the day's latest posting
+    int32_t last_voucher;  // voucher number of the day's latest posting
     char cashier_code[4];
-    char reserved[16];          // no field; kept zero so the day buffer round-trips
+    char reserved[16];  // no field; kept zero so the day buffer round-trips
 };
 
 struct payment_slot {
     char method_code[6];
-    int32_t amount;             // penni
+    int32_t amount;  // penni
 };
 
 // The header of one posting.
 struct myy {
-    int32_t myynti_nro;         // voucher number, unique key
-    int16_t myynti_tapahtuma;   // transaction type
+    int32_t myynti_nro;        // voucher number, unique key
+    int16_t myynti_tapahtuma;  // transaction type
     int32_t cash_day;
     int32_t time_hhmm;
-    int32_t manual_total;       // typed total, 0 when the line sum is the total
+    int32_t manual_total;  // typed total, 0 when the line sum is the total
     char seller_code[3];
     char cashier_code[3];
-    payment_slot slot[3];       // payment rows 1 to 3
+    payment_slot slot[3];  // payment rows 1 to 3
     int32_t total;
     int32_t rounding;
     int32_t received;
@@ -47,12 +47,12 @@ struct myy {
     int32_t retail_sum;
     int32_t margin;
     int32_t net_total;
-    int32_t paid_voucher;       // type 2: the sale the payment settles
-    int32_t paid_sale_date;     // type 2: that sale's cash day
-    int32_t paid_amount;        // on a sale: later payments on account
-    int32_t reserved;           // always 0
+    int32_t paid_voucher;    // type 2: the sale the payment settles
+    int32_t paid_sale_date;  // type 2: that sale's cash day
+    int32_t paid_amount;     // on a sale: later payments on account
+    int32_t reserved;        // always 0
     int32_t net_margin;
-    char extra_text[10];        // always empty
+    char extra_text[10];  // always empty
 };
 
 // One sale line.
@@ -60,7 +60,7 @@ struct tuo {
     char product_code[10];
     char product_name[31];
     char seller_code[3];
-    char reserved_1[18];        // zero
+    char reserved_1[18];  // zero
     int32_t myynti_nro;
     int32_t quantity;
     int32_t unit_price;
@@ -70,11 +70,11 @@ struct tuo {
     int32_t line_vat;
     int32_t unit_cost;
     int32_t cash_day;
-    int32_t eri_day;            // the cash day for "VKOT" and "VKMY" lines, else 0
+    int32_t eri_day;  // the cash day for "VKOT" and "VKMY" lines, else 0
     char sort_code[12];
     char item_class[5];
     char yksikko[4];
-    char reserved_2[11];        // zero
+    char reserved_2[11];  // zero
 };
 
 #pragma pack(pop)
@@ -146,7 +146,7 @@ constexpr int16_t MYY = 10001;
 constexpr int16_t TUO = 10002;
 
 // mpv
-constexpr int32_t KASSAPAIVA = 0;         // key, unique
+constexpr int32_t KASSAPAIVA = 0;  // key, unique
 constexpr int32_t OPENED_BY = 1;
 constexpr int32_t OPENED_DATE = 2;
 constexpr int32_t OPENED_TIME = 3;
@@ -159,14 +159,14 @@ constexpr int32_t LAST_VOUCHER = 9;
 constexpr int32_t MPV_CASHIER_CODE = 10;
 
 // myy
-constexpr int32_t MYYNTI_NRO = 1000;      // key, unique
+constexpr int32_t MYYNTI_NRO = 1000;  // key, unique
 constexpr int32_t MYYNTI_TAPAHTUMA = 1001;
 constexpr int32_t MYY_CASH_DAY = 1002;
 constexpr int32_t TIME_HHMM = 1003;
 constexpr int32_t MANUAL_TOTAL = 1004;
 constexpr int32_t MYY_SELLER_CODE = 1005;
 constexpr int32_t MYY_CASHIER_CODE = 1006;
-constexpr int32_t SLOT_1_METHOD = 1007;   // slot k: method 1007 + 2k, amount 1008 + 2k
+constexpr int32_t SLOT_1_METHOD = 1007;  // slot k: method 1007 + 2k, amount 1008 + 2k
 constexpr int32_t TOTAL = 1013;
 constexpr int32_t ROUNDING = 1014;
 constexpr int32_t RECEIVED = 1015;
@@ -208,12 +208,12 @@ constexpr int16_t T_VOID_COPY = 10;
 constexpr int16_t T_VOIDED = 11;
 
 // Sets; "system" owns the first two.
-constexpr int16_t SYS_PVM_2 = 20001;      // the open day
-constexpr int16_t SYS_PVM_3 = 20002;      // the closed days
-constexpr int16_t PVM_MYY = 20003;        // day -> headers
-constexpr int16_t PVM_TUO = 20004;        // day -> lines, by seller and product
-constexpr int16_t PVM_ERI = 20005;        // day -> "VKOT"/"VKMY" lines
-constexpr int16_t MYY_TUO = 20006;        // header -> its lines
+constexpr int16_t SYS_PVM_2 = 20001;  // the open day
+constexpr int16_t SYS_PVM_3 = 20002;  // the closed days
+constexpr int16_t PVM_MYY = 20003;    // day -> headers
+constexpr int16_t PVM_TUO = 20004;    // day -> lines, by seller and product
+constexpr int16_t PVM_ERI = 20005;    // day -> "VKOT"/"VKMY" lines
+constexpr int16_t MYY_TUO = 20006;    // header -> its lines
 
 // Database numbers in the till's open list "tq1db;tq5db;tq7db".
 constexpr int16_t DB_KASSA = 0;
@@ -294,7 +294,8 @@ inline constexpr engine::SetDef tq1db_sets[] = {
     {tq1db::SYS_PVM_2, "sys_pvm_2", engine::SYSTEM, tq1db_mpv_only},
     {tq1db::SYS_PVM_3, "sys_pvm_3", engine::SYSTEM, tq1db_mpv_only},
     {tq1db::PVM_MYY, "PVM_MYY", tq1db::MPV, tq1db_myy_only},
-    {tq1db::PVM_TUO, "PVM_TUO", tq1db::MPV, tq1db_tuo_only, engine::SetOrder::Sorted, tq1db_pvm_tuo_order},
+    {tq1db::PVM_TUO, "PVM_TUO", tq1db::MPV, tq1db_tuo_only, engine::SetOrder::Sorted,
+     tq1db_pvm_tuo_order},
     {tq1db::PVM_ERI, "PVM_ERI", tq1db::MPV, tq1db_tuo_only},
     {tq1db::MYY_TUO, "MYY_TUO", tq1db::MYY, tq1db_tuo_only},
 };

@@ -43,7 +43,8 @@ int16_t dd_find_myynti_kassa1db(int32_t myynti_nro, myy* buffer, int32_t* dba, i
 
 // Finds a product by product code, else by EAN code, and reads it; not found
 // (2) is silent and leaves the buffer zero and *dba 0.
-int16_t dd_find_tuote_varastodb(const char* code, struct tuote_rec* buffer, int32_t* dba, int16_t dbnum);
+int16_t dd_find_tuote_varastodb(const char* code, struct tuote_rec* buffer, int32_t* dba,
+                                int16_t dbnum);
 
 // Finds a payment method of tq7db by mtapakoodi and reads it.
 int16_t dd_find_payment_method(const char* code, payment_method_rec* buffer);

@@ -57,15 +57,13 @@ margin_rule margin_rule_of(const char* c)
     return margin_rule::cost;
 }
 
-int32_t line_margin(const char* item_class, int32_t quantity, int32_t line_total, int32_t kh, bool* counted)
+int32_t line_margin(const char* item_class, int32_t quantity, int32_t line_total, int32_t kh,
+                    bool* counted)
 {
     *counted = false;
     switch (margin_rule_of(item_class)) {
-    case margin_rule::none:
-        return 0;
-    case margin_rule::whole_line:
-        *counted = true;
-        return line_total;
+    case margin_rule::none: return 0;
+    case margin_rule::whole_line: *counted = true; return line_total;
     case margin_rule::percent:
         if (kh == 0)
             return 0;

@@ -16,4 +16,5 @@ margin_rule margin_rule_of(const char* item_class);
 // The margin of a line by its item class, quantity, line total and average
 // cost KH (a percentage in hundredths for "MYY%" and "VUOK"). *counted tells
 // whether it is added to the header's margin.
-int32_t line_margin(const char* item_class, int32_t quantity, int32_t line_total, int32_t kh, bool* counted);
+int32_t line_margin(const char* item_class, int32_t quantity, int32_t line_total, int32_t kh,
+                    bool* counted);

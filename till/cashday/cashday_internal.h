@@ -25,12 +25,14 @@ int32_t default_float();
 // Loads `name` from "tq8.dlb" over data with a table of the given handler
 // names (taken from cashday_names and the host), attaches the seller list to
 // myyja_koodi. init_name goes into the messages. 1 loaded, 0 not.
-int load_cashday_form(kit::Form** form, const char* name, const char* init_name, cashday_form_data* data,
-                      kit::MemFile* sellers, const char* const* handler_names, int handler_count);
+int load_cashday_form(kit::Form** form, const char* name, const char* init_name,
+                      cashday_form_data* data, kit::MemFile* sellers,
+                      const char* const* handler_names, int handler_count);
 
 // Handler names that the form `form` of the library gives and the table
 // does not bind (with the kind their slot needs), as "file:line: NAME (...)".
-std::vector<std::string> unbound_in_form(const kit::Library* lib, const char* form, const kit::NameEntry* table);
+std::vector<std::string> unbound_in_form(const kit::Library* lib, const char* form,
+                                         const kit::NameEntry* table);
 
 // 0 when a day is open (it is then the current record), else the status.
 int16_t find_open_day_record();

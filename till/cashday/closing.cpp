@@ -29,7 +29,8 @@ int close_form_defaults(kit::Form*, cashday_form_data* data)
 int sulje_paiva(cashday_form_data* data)
 {
     char line[100];
-    std::snprintf(line, sizeof line, "Kassapäivää %s ei suljettu, tietoja ei tallennettu. Paina <enter>",
+    std::snprintf(line, sizeof line,
+                  "Kassapäivää %s ei suljettu, tietoja ei tallennettu. Paina <enter>",
                   data->date_text);
     return cashday::store_day_change("sulje_paiva", line, [data] {
         engine::crset(&current_day_address, tq1db::DB_KASSA);

@@ -49,7 +49,8 @@ bool of_form(const kit::HandlerRef& r, const std::string& form)
 
 namespace cashday {
 
-std::vector<std::string> unbound_in_form(const kit::Library* lib, const char* form, const kit::NameEntry* table)
+std::vector<std::string> unbound_in_form(const kit::Library* lib, const char* form,
+                                         const kit::NameEntry* table)
 {
     std::vector<std::string> out;
     for (const kit::HandlerRef& r : kit::library_handlers(lib)) {
@@ -58,14 +59,15 @@ std::vector<std::string> unbound_in_form(const kit::Library* lib, const char* fo
         const kit::NameEntry* e = kit::names_find(table, r.name.c_str());
         if (e && e->h.kind == kit::slot_kind(r.slot))
             continue;
-        out.push_back(lib->path + ":" + std::to_string(r.line) + ": " + r.name + " (" + kit::slot_name(r.slot) +
-                      " of " + r.object + ")");
+        out.push_back(lib->path + ":" + std::to_string(r.line) + ": " + r.name + " (" +
+                      kit::slot_name(r.slot) + " of " + r.object + ")");
     }
     return out;
 }
 
-int load_cashday_form(kit::Form** form, const char* name, const char* init_name, cashday_form_data* data,
-                      kit::MemFile* seller_list, const char* const* handler_names, int handler_count)
+int load_cashday_form(kit::Form** form, const char* name, const char* init_name,
+                      cashday_form_data* data, kit::MemFile* seller_list,
+                      const char* const* handler_names, int handler_count)
 {
     *form = nullptr;
     kit::Library* lib = kit::open_library("tq8.dlb");
@@ -110,7 +112,8 @@ int load_cashday_form(kit::Form** form, const char* name, const char* init_name,
 
 int init_tq81_fm(kit::Form** form, cashday_form_data* data, kit::MemFile* sellers)
 {
-    static const char* const names[] = {"EF_myyja_koodi", "VAL_avaus_nro", "VAL_avaus_pvm", "VAL_clist"};
+    static const char* const names[] = {"EF_myyja_koodi", "VAL_avaus_nro", "VAL_avaus_pvm",
+                                        "VAL_clist"};
     return cashday::load_cashday_form(form, "tq81_fm", "init_tq81_fm", data, sellers, names, 4);
 }
 

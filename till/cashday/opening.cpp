@@ -30,7 +30,8 @@ date_verdict judge_date(const char* text, int32_t* date)
         return date_verdict::unreadable;
     int32_t key = *date;
     if (engine::keyfind(tq1db::KASSAPAIVA, &key, tq1db::DB_KASSA) == 0)
-        return cashday::override_allowed() ? date_verdict::known_day_allowed : date_verdict::known_day;
+        return cashday::override_allowed() ? date_verdict::known_day_allowed
+                                           : date_verdict::known_day;
     return *date >= EARLIEST_DAY ? date_verdict::ok : date_verdict::in_past;
 }
 
@@ -40,8 +41,7 @@ int tell_date(date_verdict v, const char* text, int32_t date, bool quiet_when_al
 {
     char line[120];
     switch (v) {
-    case date_verdict::ok:
-        return 1;
+    case date_verdict::ok: return 1;
     case date_verdict::known_day_allowed:
         if (quiet_when_allowed)
             return 1;
@@ -70,7 +70,8 @@ int tell_voucher(int32_t entry)
     if (proposed_voucher <= entry)
         return 1;
     char line[80];
-    std::snprintf(line, sizeof line, "Ens. vapaa tositenro on %ld, ", static_cast<long>(proposed_voucher));
+    std::snprintf(line, sizeof line, "Ens. vapaa tositenro on %ld, ",
+                  static_cast<long>(proposed_voucher));
     kit::error_show(line, false, false);
     return 0;
 }
@@ -133,7 +134,8 @@ int VAL_avaus_nro(char*, kit::Field* field, kit::Form*)
 int avaa_paiva(cashday_form_data* data)
 {
     char line[100];
-    std::snprintf(line, sizeof line, "Kassapäivää %s ei avattu, tietoja ei tallennettu. Paina <enter>",
+    std::snprintf(line, sizeof line,
+                  "Kassapäivää %s ei avattu, tietoja ei tallennettu. Paina <enter>",
                   data->date_text);
     return cashday::store_day_change("avaa_paiva", line, [data] {
         std::memset(&day_buffer, 0, sizeof day_buffer);

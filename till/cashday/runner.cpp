@@ -18,7 +18,10 @@ const cashday_host* host = nullptr;
 kit::MemFile* dialog_choices = nullptr;
 cashday_form_data form_data;
 
-kit::MemFile* sellers() { return host && host->sellers ? *host->sellers : nullptr; }
+kit::MemFile* sellers()
+{
+    return host && host->sellers ? *host->sellers : nullptr;
+}
 
 kit::MemFile* choices()
 {
@@ -27,15 +30,30 @@ kit::MemFile* choices()
     return host && host->choices ? *host->choices : nullptr;
 }
 
-bool override_allowed() { return host && host->day_override_flag && *host->day_override_flag == 1; }
+bool override_allowed()
+{
+    return host && host->day_override_flag && *host->day_override_flag == 1;
+}
 
-int32_t default_float() { return host && host->defaults ? host->defaults->opening_float : 0; }
+int32_t default_float()
+{
+    return host && host->defaults ? host->defaults->opening_float : 0;
+}
 
-int16_t find_open_day_record() { return engine::findfm(tq1db::SYS_PVM_2, tq1db::DB_KASSA); }
+int16_t find_open_day_record()
+{
+    return engine::findfm(tq1db::SYS_PVM_2, tq1db::DB_KASSA);
+}
 
-void date_text(char* out, int32_t date) { long_to_date(out, date, "DD.MM.YYYY"); }
+void date_text(char* out, int32_t date)
+{
+    long_to_date(out, date, "DD.MM.YYYY");
+}
 
-int32_t time_hhmm() { return kit::time_of_day() / 100; }
+int32_t time_hhmm()
+{
+    return kit::time_of_day() / 100;
+}
 
 void copy_code(char (&target)[4], const char* source)
 {
@@ -43,11 +61,17 @@ void copy_code(char (&target)[4], const char* source)
     std::strncpy(target, source, sizeof target - 1);
 }
 
-void tell_not_stored(const char* text) { kit::error_show(text, true, true); }
+void tell_not_stored(const char* text)
+{
+    kit::error_show(text, true, true);
+}
 
 }  // namespace cashday
 
-void cashday_attach(const cashday_host* host) { cashday::host = host; }
+void cashday_attach(const cashday_host* host)
+{
+    cashday::host = host;
+}
 
 namespace {
 
