@@ -8,10 +8,11 @@
 #include "products/tq5db.h"
 #include "till/tq1db.h"
 
-bool register_shop_dictionaries() {
-  bool ok = true;
-  ok = engine::register_dictionary(tq1db_dictionary) == 0 && ok;
-  ok = engine::register_dictionary(tq5db_dictionary) == 0 && ok;
-  ok = engine::register_dictionary(tq7db_dictionary) == 0 && ok;
-  return ok;
+bool register_shop_dictionaries()
+{
+    bool ok = true;
+    ok = engine::register_dictionary(tq1db_dictionary) == 0 && ok;
+    ok = engine::register_dictionary(tq5db_dictionary) == 0 && ok;
+    ok = engine::register_dictionary(tq7db_dictionary) == 0 && ok;
+    return ok;
 }

@@ -22,35 +22,38 @@ namespace {
 // A text of the dump: every byte as its CP437 glyph, the control bytes
 // 0x01-0x1F and 0x7F too, so that a text stays on its line and every byte
 // but NUL (which ends a text) comes back on import.
-std::string glyphs(std::string_view cp437) {
-  std::string out;
-  char b[4];
-  for (char ch : cp437) out.append(b, kit::utf8_encode(kit::cp437_to_unicode(static_cast<unsigned char>(ch)), b));
-  return out;
+std::string glyphs(std::string_view cp437)
+{
+    std::string out;
+    char b[4];
+    for (char ch : cp437)
+        out.append(b, kit::utf8_encode(kit::cp437_to_unicode(static_cast<unsigned char>(ch)), b));
+    return out;
 }
 
 // A text of an import line in CP437: the glyphs give their bytes; a control
 // character itself or one without a CP437 form is refused, *why names it.
-bool from_glyphs(std::string_view utf8, std::string* out, std::string* why) {
-  out->clear();
-  while (!utf8.empty()) {
-    char32_t c;
-    size_t n = kit::utf8_decode(utf8, &c);
-    if (n == 0) {
-      *why = "not UTF-8";
-      return false;
+bool from_glyphs(std::string_view utf8, std::string* out, std::string* why)
+{
+    out->clear();
+    while (!utf8.empty()) {
+        char32_t c;
+        size_t n = kit::utf8_decode(utf8, &c);
+        if (n == 0) {
+            *why = "not UTF-8";
+            return false;
+        }
+        int b = c < 0x20 || c == 0x7F ? -1 : kit::unicode_to_cp437(c);
+        if (b < 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+            *why = std::string(name) + " has no CP437 form";
+            return false;
+        }
+        out->push_back(static_cast<char>(b));
+        utf8.remove_prefix(n);
     }
-    int b = c < 0x20 || c == 0x7F ? -1 : kit::unicode_to_cp437(c);
-    if (b < 0) {
-      char name[32];
-      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-      *why = std::string(name) + " has no CP437 form";
-      return false;
-    }
-    out->push_back(static_cast<char>(b));
-    utf8.remove_prefix(n);
-  }
-  return true;
+    return true;
 }
 
 const char HELP[] =
@@ -79,351 +82,430 @@ const char HELP[] =
     "A bad line is reported with its number and nothing is stored.\n";
 
 struct Out {
-  FILE* out;
-  FILE* err;
+    FILE* out;
+    FILE* err;
 };
 
-int usage(Out& o) {
-  std::fputs(HELP, o.err);
-  return 2;
+int usage(Out& o)
+{
+    std::fputs(HELP, o.err);
+    return 2;
 }
 
-int open_one(Out& o, const char* name) {
-  if (engine::open(name, "x") != 0) {
-    std::fprintf(o.err, "tqdb: %s: %d %s\n", name, engine::status_word,
-                 kit::to_utf8(engine::last_message()).c_str());
-    return 1;
-  }
-  return 0;
+int open_one(Out& o, const char* name)
+{
+    if (engine::open(name, "x") != 0) {
+        std::fprintf(o.err, "tqdb: %s: %d %s\n", name, engine::status_word,
+                     kit::to_utf8(engine::last_message()).c_str());
+        return 1;
+    }
+    return 0;
 }
 
-const engine::RecordDef* record_named(const engine::Dictionary& d, const std::string& name) {
-  for (const auto& r : d.records)
-    if (name == r.name) return &r;
-  return nullptr;
+const engine::RecordDef* record_named(const engine::Dictionary& d, const std::string& name)
+{
+    for (const auto& r : d.records)
+        if (name == r.name)
+            return &r;
+    return nullptr;
 }
-const engine::RecordDef* record_of(const engine::Dictionary& d, int32_t type) {
-  for (const auto& r : d.records)
-    if (r.type == type) return &r;
-  return nullptr;
+const engine::RecordDef* record_of(const engine::Dictionary& d, int32_t type)
+{
+    for (const auto& r : d.records)
+        if (r.type == type)
+            return &r;
+    return nullptr;
 }
-const engine::SetDef* set_named(const engine::Dictionary& d, const std::string& name) {
-  for (const auto& s : d.sets)
-    if (name == s.name) return &s;
-  return nullptr;
+const engine::SetDef* set_named(const engine::Dictionary& d, const std::string& name)
+{
+    for (const auto& s : d.sets)
+        if (name == s.name)
+            return &s;
+    return nullptr;
 }
-const engine::SetDef* set_of(const engine::Dictionary& d, int32_t number) {
-  for (const auto& s : d.sets)
-    if (s.number == number) return &s;
-  return nullptr;
+const engine::SetDef* set_of(const engine::Dictionary& d, int32_t number)
+{
+    for (const auto& s : d.sets)
+        if (s.number == number)
+            return &s;
+    return nullptr;
 }
 
-std::string quote(std::string_view cp437) {
-  std::string u = glyphs(cp437), q = "\"";
-  for (char c : u) {
-    if (c == '"' || c == '\\') q += '\\';
-    q += c;
-  }
-  return q + "\"";
+std::string quote(std::string_view cp437)
+{
+    std::string u = glyphs(cp437), q = "\"";
+    for (char c : u) {
+        if (c == '"' || c == '\\')
+            q += '\\';
+        q += c;
+    }
+    return q + "\"";
 }
 
-std::string field_value(const engine::FieldDef& f, const uint8_t* rec) {
-  const uint8_t* p = rec + f.offset;
-  switch (f.type) {
+std::string field_value(const engine::FieldDef& f, const uint8_t* rec)
+{
+    const uint8_t* p = rec + f.offset;
+    switch (f.type) {
     case engine::FieldType::Text:
-      return quote(std::string_view(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), f.width)));
+        return quote(std::string_view(reinterpret_cast<const char*>(p),
+                                      strnlen(reinterpret_cast<const char*>(p), f.width)));
     case engine::FieldType::Char:
-      return quote(std::string_view(reinterpret_cast<const char*>(p), p[0] ? 1 : 0));
+        return quote(std::string_view(reinterpret_cast<const char*>(p), p[0] ? 1 : 0));
     case engine::FieldType::Int16: {
-      int16_t v;
-      std::memcpy(&v, p, 2);
-      return std::to_string(v);
+        int16_t v;
+        std::memcpy(&v, p, 2);
+        return std::to_string(v);
     }
     case engine::FieldType::Int32: {
-      int32_t v;
-      std::memcpy(&v, p, 4);
-      return std::to_string(v);
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return std::to_string(v);
     }
-  }
-  return "";
+    }
+    return "";
 }
 
-int cmd_init(Out& o, int argc, char** argv) {
-  const char* dict = nullptr;
-  int i = 0;
-  if (i < argc && std::strcmp(argv[i], "--dict") == 0) {
-    if (i + 1 >= argc) return usage(o);
-    dict = argv[i + 1];
-    i += 2;
-  }
-  if (i >= argc) return usage(o);
-  int rc = 0;
-  for (; i < argc; ++i) {
-    if (engine::create_database(argv[i], dict ? dict : argv[i]) != 0) {
-      std::fprintf(o.err, "tqdb: %s: %s\n", argv[i], kit::to_utf8(engine::last_message()).c_str());
-      rc = 1;
+int cmd_init(Out& o, int argc, char** argv)
+{
+    const char* dict = nullptr;
+    int i = 0;
+    if (i < argc && std::strcmp(argv[i], "--dict") == 0) {
+        if (i + 1 >= argc)
+            return usage(o);
+        dict = argv[i + 1];
+        i += 2;
     }
-  }
-  return rc;
+    if (i >= argc)
+        return usage(o);
+    int rc = 0;
+    for (; i < argc; ++i) {
+        if (engine::create_database(argv[i], dict ? dict : argv[i]) != 0) {
+            std::fprintf(o.err, "tqdb: %s: %s\n", argv[i],
+                         kit::to_utf8(engine::last_message()).c_str());
+            rc = 1;
+        }
+    }
+    return rc;
 }
 
-int cmd_dump(Out& o, int argc, char** argv) {
-  if (argc < 1 || argc > 2) return usage(o);
-  if (open_one(o, argv[0])) return 1;
-  const engine::Dictionary& d = *engine::db_dictionary(0);
-  int32_t only = 0;
-  if (argc == 2) {
-    const engine::RecordDef* r = record_named(d, argv[1]);
-    if (!r) {
-      std::fprintf(o.err, "tqdb: no record %s in %s\n", argv[1], d.name);
-      engine::close();
-      return 1;
+int cmd_dump(Out& o, int argc, char** argv)
+{
+    if (argc < 1 || argc > 2)
+        return usage(o);
+    if (open_one(o, argv[0]))
+        return 1;
+    const engine::Dictionary& d = *engine::db_dictionary(0);
+    int32_t only = 0;
+    if (argc == 2) {
+        const engine::RecordDef* r = record_named(d, argv[1]);
+        if (!r) {
+            std::fprintf(o.err, "tqdb: no record %s in %s\n", argv[1], d.name);
+            engine::close();
+            return 1;
+        }
+        only = r->type;
     }
-    only = r->type;
-  }
-  uint32_t cap = 0;
-  for (const auto& r : d.records) cap = r.size > cap ? r.size : cap;
-  std::vector<uint8_t> buf(cap);
-  std::vector<engine::Membership> ms;
-  engine::DbAddr at = 0, dba;
-  int32_t type;
-  int16_t s;
-  while ((s = engine::scan_records(at, only, &dba, &type, buf.data(), cap, 0)) == 0) {
-    at = dba;
-    const engine::RecordDef* r = record_of(d, type);
-    std::string line = std::string(r ? r->name : "?") + " dba=" + std::to_string(dba);
-    if (r)
-      for (const auto& f : r->fields) line += std::string(" ") + f.name + "=" + field_value(f, buf.data());
-    if (engine::memberships(dba, &ms, 0) != 0) break;
-    for (const auto& m : ms) {
-      const engine::SetDef* sd = set_of(d, m.set);
-      line += std::string(" @connect=") + (sd ? sd->name : "?") + ":" + std::to_string(m.owner);
+    uint32_t cap = 0;
+    for (const auto& r : d.records)
+        cap = r.size > cap ? r.size : cap;
+    std::vector<uint8_t> buf(cap);
+    std::vector<engine::Membership> ms;
+    engine::DbAddr at = 0, dba;
+    int32_t type;
+    int16_t s;
+    while ((s = engine::scan_records(at, only, &dba, &type, buf.data(), cap, 0)) == 0) {
+        at = dba;
+        const engine::RecordDef* r = record_of(d, type);
+        std::string line = std::string(r ? r->name : "?") + " dba=" + std::to_string(dba);
+        if (r)
+            for (const auto& f : r->fields)
+                line += std::string(" ") + f.name + "=" + field_value(f, buf.data());
+        if (engine::memberships(dba, &ms, 0) != 0)
+            break;
+        for (const auto& m : ms) {
+            const engine::SetDef* sd = set_of(d, m.set);
+            line +=
+                std::string(" @connect=") + (sd ? sd->name : "?") + ":" + std::to_string(m.owner);
+        }
+        std::fprintf(o.out, "%s\n", line.c_str());
     }
-    std::fprintf(o.out, "%s\n", line.c_str());
-  }
-  int rc = s == engine::NOT_FOUND ? 0 : 1;
-  if (rc) std::fprintf(o.err, "tqdb: %s\n", kit::to_utf8(engine::last_message()).c_str());
-  engine::close();
-  return rc;
+    int rc = s == engine::NOT_FOUND ? 0 : 1;
+    if (rc)
+        std::fprintf(o.err, "tqdb: %s\n", kit::to_utf8(engine::last_message()).c_str());
+    engine::close();
+    return rc;
 }
 
 // One parsed line of an import file.
 struct Connect {
-  const engine::SetDef* set;
-  std::string owner;  // label
-  int line;
+    const engine::SetDef* set;
+    std::string owner;  // label
+    int line;
 };
 
 class Importer {
  public:
-  Importer(Out& o, const engine::Dictionary& d) : o_(o), d_(d) {}
+    Importer(Out& o, const engine::Dictionary& d) : o_(o), d_(d) {}
 
-  bool line(const std::string& text, int no) {
-    size_t i = 0;
-    auto skip = [&] { while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i; };
-    skip();
-    if (i == text.size() || text[i] == '#') return true;
-    size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') ++i;
-    std::string rname = text.substr(start, i - start);
-    const engine::RecordDef* r = record_named(d_, rname);
-    if (!r) return bad(no, "unknown record " + rname);
-    std::vector<uint8_t> rec(r->size, 0);
-    std::string label;
-    std::vector<Connect> connects;
-    std::vector<bool> given(r->fields.size(), false);
-    while (true) {
-      skip();
-      if (i >= text.size()) break;
-      start = i;
-      while (i < text.size() && text[i] != '=' && text[i] != ' ') ++i;
-      if (i >= text.size() || text[i] != '=') return bad(no, "expected name=value at '" + text.substr(start) + "'");
-      std::string name = text.substr(start, i - start);
-      ++i;
-      std::string value;
-      bool quoted = i < text.size() && text[i] == '"';
-      if (quoted) {
-        ++i;
-        bool closed = false;
-        while (i < text.size()) {
-          char c = text[i++];
-          if (c == '\\' && i < text.size()) {
-            value += text[i++];
-          } else if (c == '"') {
-            closed = true;
-            break;
-          } else {
-            value += c;
-          }
+    bool line(const std::string& text, int no)
+    {
+        size_t i = 0;
+        auto skip = [&] {
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r'))
+                ++i;
+        };
+        skip();
+        if (i == text.size() || text[i] == '#')
+            return true;
+        size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
+            ++i;
+        std::string rname = text.substr(start, i - start);
+        const engine::RecordDef* r = record_named(d_, rname);
+        if (!r)
+            return bad(no, "unknown record " + rname);
+        std::vector<uint8_t> rec(r->size, 0);
+        std::string label;
+        std::vector<Connect> connects;
+        std::vector<bool> given(r->fields.size(), false);
+        while (true) {
+            skip();
+            if (i >= text.size())
+                break;
+            start = i;
+            while (i < text.size() && text[i] != '=' && text[i] != ' ')
+                ++i;
+            if (i >= text.size() || text[i] != '=')
+                return bad(no, "expected name=value at '" + text.substr(start) + "'");
+            std::string name = text.substr(start, i - start);
+            ++i;
+            std::string value;
+            bool quoted = i < text.size() && text[i] == '"';
+            if (quoted) {
+                ++i;
+                bool closed = false;
+                while (i < text.size()) {
+                    char c = text[i++];
+                    if (c == '\\' && i < text.size()) {
+                        value += text[i++];
+                    } else if (c == '"') {
+                        closed = true;
+                        break;
+                    } else {
+                        value += c;
+                    }
+                }
+                if (!closed)
+                    return bad(no, "text of " + name + " not closed with '\"'");
+                if (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
+                    return bad(no, "blank expected after the text of " + name);
+            } else {
+                start = i;
+                while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
+                    ++i;
+                value = text.substr(start, i - start);
+            }
+            if (name == "dba") {
+                if (quoted || value.empty())
+                    return bad(no, "dba needs a label");
+                if (!label.empty())
+                    return bad(no, "dba given twice");
+                label = value;
+                continue;
+            }
+            if (name == "@connect") {
+                size_t colon = value.find(':');
+                std::string sname = value.substr(0, colon);
+                const engine::SetDef* s = set_named(d_, sname);
+                if (!s)
+                    return bad(no, "unknown set " + sname);
+                std::string owner = colon == std::string::npos ? "" : value.substr(colon + 1);
+                if (s->owner == engine::SYSTEM) {
+                    if (!owner.empty() && owner != "0")
+                        return bad(no, "set " + sname + " is owned by the system: use :0");
+                } else if (owner.empty() || owner == "0") {
+                    return bad(no, "set " + sname + " needs an owner label");
+                }
+                connects.push_back({s, owner, no});
+                continue;
+            }
+            size_t fi = 0;
+            while (fi < r->fields.size() && name != r->fields[fi].name)
+                ++fi;
+            if (fi == r->fields.size())
+                return bad(no, "unknown field " + name + " of " + rname);
+            if (given[fi])
+                return bad(no, "field " + name + " given twice");
+            given[fi] = true;
+            if (!put(r->fields[fi], value, quoted, rec.data(), no))
+                return false;
         }
-        if (!closed) return bad(no, "text of " + name + " not closed with '\"'");
-        if (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
-          return bad(no, "blank expected after the text of " + name);
-      } else {
-        start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') ++i;
-        value = text.substr(start, i - start);
-      }
-      if (name == "dba") {
-        if (quoted || value.empty()) return bad(no, "dba needs a label");
-        if (!label.empty()) return bad(no, "dba given twice");
-        label = value;
-        continue;
-      }
-      if (name == "@connect") {
-        size_t colon = value.find(':');
-        std::string sname = value.substr(0, colon);
-        const engine::SetDef* s = set_named(d_, sname);
-        if (!s) return bad(no, "unknown set " + sname);
-        std::string owner = colon == std::string::npos ? "" : value.substr(colon + 1);
-        if (s->owner == engine::SYSTEM) {
-          if (!owner.empty() && owner != "0") return bad(no, "set " + sname + " is owned by the system: use :0");
-        } else if (owner.empty() || owner == "0") {
-          return bad(no, "set " + sname + " needs an owner label");
+        int16_t s = engine::fillnew(r->type, rec.data(), 0);
+        if (s == engine::DUPLICATE)
+            return bad(no, "a unique key of this " + rname + " is taken");
+        if (s != 0)
+            return bad(no, engine::last_message());
+        engine::DbAddr dba = 0;
+        engine::crget(&dba, 0);
+        if (!label.empty()) {
+            if (labels_.count(label))
+                return bad(no, "label " + label + " given twice");
+            labels_[label] = dba;
         }
-        connects.push_back({s, owner, no});
-        continue;
-      }
-      size_t fi = 0;
-      while (fi < r->fields.size() && name != r->fields[fi].name) ++fi;
-      if (fi == r->fields.size()) return bad(no, "unknown field " + name + " of " + rname);
-      if (given[fi]) return bad(no, "field " + name + " given twice");
-      given[fi] = true;
-      if (!put(r->fields[fi], value, quoted, rec.data(), no)) return false;
+        for (auto& c : connects)
+            pending_.push_back({dba, c});
+        return true;
     }
-    int16_t s = engine::fillnew(r->type, rec.data(), 0);
-    if (s == engine::DUPLICATE) return bad(no, "a unique key of this " + rname + " is taken");
-    if (s != 0) return bad(no, engine::last_message());
-    engine::DbAddr dba = 0;
-    engine::crget(&dba, 0);
-    if (!label.empty()) {
-      if (labels_.count(label)) return bad(no, "label " + label + " given twice");
-      labels_[label] = dba;
-    }
-    for (auto& c : connects) pending_.push_back({dba, c});
-    return true;
-  }
 
-  bool finish() {
-    for (auto& [member, c] : pending_) {
-      if (c.set->owner != engine::SYSTEM) {
-        auto it = labels_.find(c.owner);
-        if (it == labels_.end()) return bad(c.line, "no record with dba=" + c.owner);
-        if (engine::crset(&it->second, 0) != 0) return bad(c.line, engine::last_message());
-        if (engine::setor(c.set->number, 0) != 0)
-          return bad(c.line, std::string("dba=") + c.owner + " cannot own " + c.set->name);
-      }
-      if (engine::crset(&member, 0) != 0) return bad(c.line, engine::last_message());
-      int16_t s = engine::connect(c.set->number, 0);
-      if (s != 0) return bad(c.line, std::string(c.set->name) + ": " + engine::last_message());
+    bool finish()
+    {
+        for (auto& [member, c] : pending_) {
+            if (c.set->owner != engine::SYSTEM) {
+                auto it = labels_.find(c.owner);
+                if (it == labels_.end())
+                    return bad(c.line, "no record with dba=" + c.owner);
+                if (engine::crset(&it->second, 0) != 0)
+                    return bad(c.line, engine::last_message());
+                if (engine::setor(c.set->number, 0) != 0)
+                    return bad(c.line,
+                               std::string("dba=") + c.owner + " cannot own " + c.set->name);
+            }
+            if (engine::crset(&member, 0) != 0)
+                return bad(c.line, engine::last_message());
+            int16_t s = engine::connect(c.set->number, 0);
+            if (s != 0)
+                return bad(c.line, std::string(c.set->name) + ": " + engine::last_message());
+        }
+        return true;
     }
-    return true;
-  }
 
  private:
-  bool bad(int no, const std::string& what) {
-    std::fprintf(o_.err, "tqdb: line %d: %s\n", no, kit::to_utf8(what).c_str());
-    return false;
-  }
-
-  bool put(const engine::FieldDef& f, const std::string& value, bool quoted, uint8_t* rec, int no) {
-    uint8_t* p = rec + f.offset;
-    if (f.type == engine::FieldType::Text || f.type == engine::FieldType::Char) {
-      if (!quoted) return bad(no, std::string("the text of ") + f.name + " must be in double quotes");
-      std::string cp, why;
-      if (!from_glyphs(value, &cp, &why)) return bad(no, std::string(f.name) + ": " + why);
-      if (cp.size() > f.width)
-        return bad(no, std::string(f.name) + ": text of " + std::to_string(cp.size()) + " characters, room for " +
-                           std::to_string(f.width));
-      std::memcpy(p, cp.data(), cp.size());
-      return true;
+    bool bad(int no, const std::string& what)
+    {
+        std::fprintf(o_.err, "tqdb: line %d: %s\n", no, kit::to_utf8(what).c_str());
+        return false;
     }
-    if (quoted || value.empty()) return bad(no, std::string(f.name) + ": a number expected");
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(value.c_str(), &end, 10);
-    if (errno || *end != '\0') return bad(no, std::string(f.name) + ": bad number " + value);
-    if (f.type == engine::FieldType::Int16) {
-      if (v < INT16_MIN || v > INT16_MAX) return bad(no, std::string(f.name) + ": " + value + " does not fit 16 bits");
-      int16_t x = static_cast<int16_t>(v);
-      std::memcpy(p, &x, 2);
-    } else {
-      if (v < INT32_MIN || v > INT32_MAX) return bad(no, std::string(f.name) + ": " + value + " does not fit 32 bits");
-      int32_t x = static_cast<int32_t>(v);
-      std::memcpy(p, &x, 4);
-    }
-    return true;
-  }
 
-  Out& o_;
-  const engine::Dictionary& d_;
-  std::map<std::string, engine::DbAddr> labels_;
-  std::vector<std::pair<engine::DbAddr, Connect>> pending_;
+    bool put(const engine::FieldDef& f, const std::string& value, bool quoted, uint8_t* rec, int no)
+    {
+        uint8_t* p = rec + f.offset;
+        if (f.type == engine::FieldType::Text || f.type == engine::FieldType::Char) {
+            if (!quoted)
+                return bad(no, std::string("the text of ") + f.name + " must be in double quotes");
+            std::string cp, why;
+            if (!from_glyphs(value, &cp, &why))
+                return bad(no, std::string(f.name) + ": " + why);
+            if (cp.size() > f.width)
+                return bad(no, std::string(f.name) + ": text of " + std::to_string(cp.size()) +
+                                   " characters, room for " + std::to_string(f.width));
+            std::memcpy(p, cp.data(), cp.size());
+            return true;
+        }
+        if (quoted || value.empty())
+            return bad(no, std::string(f.name) + ": a number expected");
+        errno = 0;
+        char* end = nullptr;
+        long long v = std::strtoll(value.c_str(), &end, 10);
+        if (errno || *end != '\0')
+            return bad(no, std::string(f.name) + ": bad number " + value);
+        if (f.type == engine::FieldType::Int16) {
+            if (v < INT16_MIN || v > INT16_MAX)
+                return bad(no, std::string(f.name) + ": " + value + " does not fit 16 bits");
+            int16_t x = static_cast<int16_t>(v);
+            std::memcpy(p, &x, 2);
+        } else {
+            if (v < INT32_MIN || v > INT32_MAX)
+                return bad(no, std::string(f.name) + ": " + value + " does not fit 32 bits");
+            int32_t x = static_cast<int32_t>(v);
+            std::memcpy(p, &x, 4);
+        }
+        return true;
+    }
+
+    Out& o_;
+    const engine::Dictionary& d_;
+    std::map<std::string, engine::DbAddr> labels_;
+    std::vector<std::pair<engine::DbAddr, Connect>> pending_;
 };
 
-int cmd_import(Out& o, int argc, char** argv) {
-  if (argc != 2) return usage(o);
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(o.err, "tqdb: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  if (open_one(o, argv[0])) return 1;
-  Importer imp(o, *engine::db_dictionary(0));
-  bool ok = engine::tx_begin("import") == 0;
-  std::string text;
-  int no = 0;
-  while (ok && std::getline(in, text)) ok = imp.line(text, ++no);
-  ok = ok && imp.finish();
-  if (ok) {
-    bool committed = false;
-    ok = engine::tx_end(&committed) == 0 && committed;
-    if (!ok) std::fprintf(o.err, "tqdb: %s\n", kit::to_utf8(engine::last_message()).c_str());
-  } else if (engine::tx_active()) {
-    engine::tx_abort();
-    std::fprintf(o.err, "tqdb: nothing stored\n");
-  }
-  engine::close();
-  return ok ? 0 : 1;
-}
-
-int cmd_check(Out& o, int argc, char** argv) {
-  if (argc < 1) return usage(o);
-  int rc = 0;
-  for (int i = 0; i < argc; ++i) {
-    if (open_one(o, argv[i])) {
-      rc = 1;
-      continue;
+int cmd_import(Out& o, int argc, char** argv)
+{
+    if (argc != 2)
+        return usage(o);
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(o.err, "tqdb: cannot read %s\n", argv[1]);
+        return 1;
     }
-    std::string report;
-    if (engine::check_database(0, &report) != 0) {
-      std::fputs(kit::to_utf8(report.empty() ? engine::last_message() : report).c_str(), o.err);
-      std::fprintf(o.err, "tqdb: %s: check failed\n", argv[i]);
-      rc = 1;
-    } else {
-      std::fprintf(o.out, "%s: ok\n", argv[i]);
+    if (open_one(o, argv[0]))
+        return 1;
+    Importer imp(o, *engine::db_dictionary(0));
+    bool ok = engine::tx_begin("import") == 0;
+    std::string text;
+    int no = 0;
+    while (ok && std::getline(in, text))
+        ok = imp.line(text, ++no);
+    ok = ok && imp.finish();
+    if (ok) {
+        bool committed = false;
+        ok = engine::tx_end(&committed) == 0 && committed;
+        if (!ok)
+            std::fprintf(o.err, "tqdb: %s\n", kit::to_utf8(engine::last_message()).c_str());
+    } else if (engine::tx_active()) {
+        engine::tx_abort();
+        std::fprintf(o.err, "tqdb: nothing stored\n");
     }
     engine::close();
-  }
-  return rc;
+    return ok ? 0 : 1;
+}
+
+int cmd_check(Out& o, int argc, char** argv)
+{
+    if (argc < 1)
+        return usage(o);
+    int rc = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (open_one(o, argv[i])) {
+            rc = 1;
+            continue;
+        }
+        std::string report;
+        if (engine::check_database(0, &report) != 0) {
+            std::fputs(kit::to_utf8(report.empty() ? engine::last_message() : report).c_str(),
+                       o.err);
+            std::fprintf(o.err, "tqdb: %s: check failed\n", argv[i]);
+            rc = 1;
+        } else {
+            std::fprintf(o.out, "%s: ok\n", argv[i]);
+        }
+        engine::close();
+    }
+    return rc;
 }
 
 }  // namespace
 
-int tqdb_run(int argc, char** argv, FILE* out, FILE* err) {
-  Out o{out, err};
-  if (argc < 2) return usage(o);
-  std::string cmd = argv[1];
-  if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-    std::fputs(HELP, out);
-    std::fputs("\nDictionaries in this program:", out);
-    for (int i = 0; i < engine::dictionary_count(); ++i) std::fprintf(out, " %s", engine::dictionary_at(i)->name);
-    std::fputs("\n", out);
-    return 0;
-  }
-  if (cmd == "init") return cmd_init(o, argc - 2, argv + 2);
-  if (cmd == "dump") return cmd_dump(o, argc - 2, argv + 2);
-  if (cmd == "import") return cmd_import(o, argc - 2, argv + 2);
-  if (cmd == "check") return cmd_check(o, argc - 2, argv + 2);
-  return usage(o);
+int tqdb_run(int argc, char** argv, FILE* out, FILE* err)
+{
+    Out o{out, err};
+    if (argc < 2)
+        return usage(o);
+    std::string cmd = argv[1];
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+        std::fputs(HELP, out);
+        std::fputs("\nDictionaries in this program:", out);
+        for (int i = 0; i < engine::dictionary_count(); ++i)
+            std::fprintf(out, " %s", engine::dictionary_at(i)->name);
+        std::fputs("\n", out);
+        return 0;
+    }
+    if (cmd == "init")
+        return cmd_init(o, argc - 2, argv + 2);
+    if (cmd == "dump")
+        return cmd_dump(o, argc - 2, argv + 2);
+    if (cmd == "import")
+        return cmd_import(o, argc - 2, argv + 2);
+    if (cmd == "check")
+        return cmd_check(o, argc - 2, argv + 2);
+    return usage(o);
 }
