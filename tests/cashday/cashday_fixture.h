@@ -43,7 +43,8 @@ inline int seller_hook_calls = 0;
 // What the till's EF_myyja_koodi does on these forms: the seller's name
 // from "*MYYJAT" into myyja_nimi.
 inline kit::MemFile* sellers_mf = nullptr;
-inline int EF_myyja_koodi(kit::Form* form) {
+inline int EF_myyja_koodi(kit::Form* form)
+{
     ++seller_hook_calls;
     char code[8] = {0}, name[40] = {0};
     kit::form_text(form, "myyja_koodi", code, sizeof code);
@@ -51,7 +52,10 @@ inline int EF_myyja_koodi(kit::Form* form) {
     kit::form_put_text(form, "myyja_nimi", name);
     return 1;
 }
-inline int EF_kpl(kit::Form*) { return 1; }
+inline int EF_kpl(kit::Form*)
+{
+    return 1;
+}
 
 // A host table: more names than the forms need; only EF_myyja_koodi is taken.
 inline const kit::NameEntry host_names[] = {
@@ -67,7 +71,8 @@ struct Day {
 };
 
 // Every stored day with the sets it is a member of.
-inline std::vector<Day> stored_days() {
+inline std::vector<Day> stored_days()
+{
     std::vector<Day> out;
     engine::DbAddr after = 0, dba = 0;
     int32_t type = 0;
@@ -76,14 +81,16 @@ inline std::vector<Day> stored_days() {
         Day d{dba, rec, {}};
         std::vector<engine::Membership> ms;
         engine::memberships(dba, &ms, 0);
-        for (const auto& m : ms) d.sets.push_back(m.set);
+        for (const auto& m : ms)
+            d.sets.push_back(m.set);
         out.push_back(d);
         after = dba;
     }
     return out;
 }
 
-inline mpv sample_day(int32_t date) {
+inline mpv sample_day(int32_t date)
+{
     mpv d = {};
     d.kassapaiva = date;
     std::strcpy(d.opened_by, "1");
@@ -105,8 +112,9 @@ struct Seen {
 };
 
 class Shop : public ::testing::Test {
-protected:
-    void SetUp() override {
+ protected:
+    void SetUp() override
+    {
         ASSERT_NO_FATAL_FAILURE(dir_.make("tq_cashday"));
         for (const char* f : {"tq8.dlb", "tq80.hlp", "tq80.cho"})
             std::filesystem::copy_file(std::string(DATA_DIR) + "/" + f, dir_.path() + "/" + f);
@@ -137,7 +145,8 @@ protected:
         current_day_address = 0;
         seller_hook_calls = 0;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         cashday_attach(nullptr);
         engine::close();
         EXPECT_EQ(kit::test::keys_left(), 0) << "a window that should have shown did not";
@@ -150,7 +159,8 @@ protected:
 
     // The next key wait gets `key` after the error window's, the message
     // line's or (for a question) the whole screen's text is kept.
-    void answer(int key) {
+    void answer(int key)
+    {
         kit::test::at_wait([this] {
             if (kit::error_is_shown())
                 seen_.push_back(kit::error_text());
@@ -163,29 +173,39 @@ protected:
     }
     // A store call that fails: its engine error window, then "Ei" at the
     // status question, which goes on.
-    void go_on_after_failed_call() {
+    void go_on_after_failed_call()
+    {
         answer(K_ENTER);
         answer('e');
     }
     // What such a store shows in the end: the failing call, that nothing was
     // stored, and not the notice of success.
-    void expect_told_nothing_stored(const char* call, const char* told, const char* success) const {
+    void expect_told_nothing_stored(const char* call, const char* told, const char* success) const
+    {
         EXPECT_TRUE(saw(call));
         EXPECT_TRUE(saw(told));
         EXPECT_FALSE(saw(success));
     }
-    static std::string screen() {
+    static std::string screen()
+    {
         std::string all;
-        for (int r = 0; r < 25; ++r) all += kit::test::row(r) + "\n";
+        for (int r = 0; r < 25; ++r)
+            all += kit::test::row(r) + "\n";
         return all;
     }
-    bool saw(const std::string& text) const {
+    bool saw(const std::string& text) const
+    {
         for (const auto& s : seen_)
-            if (s.find(text) != std::string::npos) return true;
+            if (s.find(text) != std::string::npos)
+                return true;
         return false;
     }
-    void write_file(const char* name, const char* content) { std::ofstream(name, std::ios::binary) << content; }
-    int32_t store_day(const mpv& d, int32_t set) {
+    void write_file(const char* name, const char* content)
+    {
+        std::ofstream(name, std::ios::binary) << content;
+    }
+    int32_t store_day(const mpv& d, int32_t set)
+    {
         EXPECT_EQ(engine::fillnew(tq1db::MPV, &d, 0), 0);
         if (set) {
             EXPECT_EQ(engine::connect(set, 0), 0);
@@ -194,7 +214,8 @@ protected:
         engine::crget(&dba, 0);
         return dba;
     }
-    void store_header(int32_t nro) {
+    void store_header(int32_t nro)
+    {
         myy h = {};
         h.myynti_nro = nro;
         h.myynti_tapahtuma = tq1db::T_SALE;

@@ -9,8 +9,9 @@ namespace cdtest {
 namespace {
 
 class Closing : public Shop {
-protected:
-    void SetUp() override {
+ protected:
+    void SetUp() override
+    {
         Shop::SetUp();
         open_ = sample_day(19960305);
         std::strcpy(open_.closed_by, "");
@@ -22,7 +23,8 @@ protected:
     int32_t day_dba_ = 0;
 };
 
-TEST_F(Closing, MovesTheDayToTheClosedDaysWithWhoAndWhen) {
+TEST_F(Closing, MovesTheDayToTheClosedDaysWithWhoAndWhen)
+{
     kit::test::set_now(19960306, 10203);  // closed after midnight
     std::string form_screen;
     kit::test::type("2");
@@ -54,7 +56,8 @@ TEST_F(Closing, MovesTheDayToTheClosedDaysWithWhoAndWhen) {
     EXPECT_NE(engine::findfm(tq1db::SYS_PVM_2, 0), 0);
 }
 
-TEST_F(Closing, InformationFieldsCannotBeChanged) {
+TEST_F(Closing, InformationFieldsCannotBeChanged)
+{
     // Seller, cashier, then round to the seller again: the display items are
     // never entered, so typing lands in the seller field.
     kit::test::keys({K_TAB, K_TAB});
@@ -68,7 +71,8 @@ TEST_F(Closing, InformationFieldsCannotBeChanged) {
     EXPECT_EQ(got.last_voucher, open_.last_voucher);
 }
 
-TEST_F(Closing, EscLeavesTheDayOpenAndUnchanged) {
+TEST_F(Closing, EscLeavesTheDayOpenAndUnchanged)
+{
     kit::test::type("2");
     kit::test::key(K_ESC);
     EXPECT_EQ(run_cash_day_dialog(0), 0);
@@ -78,7 +82,8 @@ TEST_F(Closing, EscLeavesTheDayOpenAndUnchanged) {
     EXPECT_EQ(std::memcmp(&days[0].rec, &open_, sizeof open_), 0);
 }
 
-TEST_F(Closing, NoOpenDay) {
+TEST_F(Closing, NoOpenDay)
+{
     engine::crset(&day_dba_, 0);
     ASSERT_EQ(engine::discon(tq1db::SYS_PVM_2, 0), 0);
     ASSERT_EQ(engine::connect(tq1db::SYS_PVM_3, 0), 0);
@@ -89,7 +94,8 @@ TEST_F(Closing, NoOpenDay) {
     EXPECT_EQ(bc00_sulku(nullptr), 1);
 }
 
-TEST_F(Closing, MissingFormKeepsTheDayOpen) {
+TEST_F(Closing, MissingFormKeepsTheDayOpen)
+{
     write_file("tq8.dlb", "library tq8\n");
     answer(K_ENTER);
     EXPECT_EQ(run_cash_day_dialog(0), 0);
@@ -100,16 +106,18 @@ TEST_F(Closing, MissingFormKeepsTheDayOpen) {
 // The day is also (wrongly) among the closed days: its connect fails after
 // the rewrite and the disconnect. "Ei" at the status question goes on, the
 // transaction's end rolls all of it back.
-TEST_F(Closing, FailedStoreAnsweredNoLeavesTheDayWhollyOpen) {
+TEST_F(Closing, FailedStoreAnsweredNoLeavesTheDayWhollyOpen)
+{
     engine::crset(&day_dba_, 0);
     ASSERT_EQ(engine::connect(tq1db::SYS_PVM_3, 0), 0);
     kit::test::type("2");
     kit::test::key(K_F10);
     go_on_after_failed_call();  // "sulje_paiva/connect(sys_pvm_3)"
-    answer(K_ENTER);  // nothing was stored
+    answer(K_ENTER);            // nothing was stored
     EXPECT_EQ(run_cash_day_dialog(0), 0);
     expect_told_nothing_stored("sulje_paiva/connect(sys_pvm_3)",
-                               "Kassapäivää 05.03.1996 ei suljettu, tietoja ei tallennettu.", "suljettu...");
+                               "Kassapäivää 05.03.1996 ei suljettu, tietoja ei tallennettu.",
+                               "suljettu...");
     std::vector<Day> days = stored_days();
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].sets, (std::vector<int32_t>{tq1db::SYS_PVM_2, tq1db::SYS_PVM_3}));
@@ -120,7 +128,8 @@ TEST_F(Closing, FailedStoreAnsweredNoLeavesTheDayWhollyOpen) {
 
 // A failed call answered "Kyllä" ends the program; the rollback at close
 // leaves the day where it was.
-TEST_F(Closing, FailedStoreAnsweredYesEndsWithTheDayOpen) {
+TEST_F(Closing, FailedStoreAnsweredYesEndsWithTheDayOpen)
+{
     engine::crset(&day_dba_, 0);
     ASSERT_EQ(engine::connect(tq1db::SYS_PVM_3, 0), 0);
     kit::test::type("2");
@@ -138,14 +147,16 @@ TEST_F(Closing, FailedStoreAnsweredYesEndsWithTheDayOpen) {
 // The program is killed between the day's disconnect from the open day and
 // its connect to the closed days (at the engine's error window of the
 // connect): the next start finds the day open and unchanged.
-TEST_F(Closing, KilledHalfWayLeavesTheDayOpen) {
+TEST_F(Closing, KilledHalfWayLeavesTheDayOpen)
+{
     engine::crset(&day_dba_, 0);
     ASSERT_EQ(engine::connect(tq1db::SYS_PVM_3, 0), 0);
     engine::close();
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        if (engine::open("tq1db", "x") != 0) ::_exit(2);
+        if (engine::open("tq1db", "x") != 0)
+            ::_exit(2);
         kit::test::type("2");
         kit::test::key(K_F10);
         kit::test::at_wait([] { std::raise(SIGKILL); });

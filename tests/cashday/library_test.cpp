@@ -12,7 +12,8 @@ namespace {
 
 using Library = Shop;
 
-std::set<std::string> names_of(const kit::Library* lib, const std::string& form) {
+std::set<std::string> names_of(const kit::Library* lib, const std::string& form)
+{
     std::set<std::string> out;
     for (const kit::HandlerRef& r : kit::library_handlers(lib))
         if (r.object == "form " + form || r.object.find(" " + form + ".") != std::string::npos)
@@ -20,7 +21,8 @@ std::set<std::string> names_of(const kit::Library* lib, const std::string& form)
     return out;
 }
 
-TEST_F(Library, CashDayFormsBindEveryHandlerName) {
+TEST_F(Library, CashDayFormsBindEveryHandlerName)
+{
     kit::Library* lib = kit::open_library("tq8.dlb");
     ASSERT_NE(lib, nullptr) << kit::library_error();
     EXPECT_TRUE(kit::names_sorted(cashday_names));
@@ -35,7 +37,8 @@ TEST_F(Library, CashDayFormsBindEveryHandlerName) {
     ASSERT_TRUE(kit::names_sorted(table));
     for (const char* form : {"tq81_fm", "tq82_fm"}) {
         for (const kit::HandlerRef& r : kit::library_handlers(lib)) {
-            if (names_of(lib, form).count(r.name) == 0) continue;
+            if (names_of(lib, form).count(r.name) == 0)
+                continue;
             const kit::NameEntry* e = kit::names_find(table, r.name.c_str());
             EXPECT_TRUE(e && e->h.kind == kit::slot_kind(r.slot))
                 << r.name << " of " << r.object << " line " << r.line;
@@ -46,14 +49,15 @@ TEST_F(Library, CashDayFormsBindEveryHandlerName) {
         kit::form_free(f);
     }
     // Exactly the names the forms are given.
-    EXPECT_EQ(names_of(lib, "tq81_fm"),
-              (std::set<std::string>{"EF_myyja_koodi", "VAL_avaus_nro", "VAL_avaus_pvm", "VAL_clist"}));
+    EXPECT_EQ(names_of(lib, "tq81_fm"), (std::set<std::string>{"EF_myyja_koodi", "VAL_avaus_nro",
+                                                               "VAL_avaus_pvm", "VAL_clist"}));
     EXPECT_EQ(names_of(lib, "tq82_fm"), (std::set<std::string>{"EF_myyja_koodi", "VAL_clist"}));
     kit::close_library(lib);
 }
 
 // Headless screens of both forms for a look (TQ_SHOW_SCREENS=1 prints them).
-TEST_F(Library, FormScreens) {
+TEST_F(Library, FormScreens)
+{
     store_day(sample_day(19960304), tq1db::SYS_PVM_3);
     std::string opening, closing, opening_utf8, closing_utf8;
     kit::test::at_wait([&] {
@@ -68,7 +72,8 @@ TEST_F(Library, FormScreens) {
     });
     kit::test::key(kit::K_F10);
     ASSERT_EQ(run_cash_day_dialog(0), 1);
-    if (std::getenv("TQ_SHOW_SCREENS")) std::printf("%s\n%s\n", opening_utf8.c_str(), closing_utf8.c_str());
+    if (std::getenv("TQ_SHOW_SCREENS"))
+        std::printf("%s\n%s\n", opening_utf8.c_str(), closing_utf8.c_str());
     // The keys on the status row; the fields' right edges in one column.
     const int last = 24;
     for (const std::string* s : {&opening, &closing}) {

@@ -7,7 +7,8 @@ namespace {
 
 using Opening = Shop;
 
-TEST_F(Opening, FreshTillOpensTheFirstDayWithoutAnyQuestion) {
+TEST_F(Opening, FreshTillOpensTheFirstDayWithoutAnyQuestion)
+{
     write_file("tq10.hlp", "*VALIKKO\nKassan ohje\n");
     kit::MemFile* till_help = load_help_file("tq10.hlp");
     ASSERT_NE(till_help, nullptr);
@@ -42,7 +43,8 @@ TEST_F(Opening, FreshTillOpensTheFirstDayWithoutAnyQuestion) {
     EXPECT_EQ(kit::help_file(), till_help);
 }
 
-TEST_F(Opening, TypedValuesAreStoredAndTheSellerNameIsShown) {
+TEST_F(Opening, TypedValuesAreStoredAndTheSellerNameIsShown)
+{
     kit::test::type("1");
     kit::test::key(K_TAB);
     kit::test::type("abc");  // cashier, forced to upper case
@@ -68,7 +70,8 @@ TEST_F(Opening, TypedValuesAreStoredAndTheSellerNameIsShown) {
 
 // The float proposal comes from the defaults record that the program read
 // from tq7db at start-up.
-TEST_F(Opening, FloatProposalFromTheDefaultsRecord) {
+TEST_F(Opening, FloatProposalFromTheDefaultsRecord)
+{
     engine::close();
     ASSERT_EQ(register_tq7db(), 0);
     ASSERT_EQ(engine::create_database("tq7db", nullptr), 0);
@@ -94,30 +97,34 @@ TEST_F(Opening, FloatProposalFromTheDefaultsRecord) {
 
 // The proposal is the larger of the file's number + 1 (1 without a usable
 // file) and the highest stored voucher number + 1.
-TEST_F(Opening, VoucherProposalFromFileAndHeaders) {
+TEST_F(Opening, VoucherProposalFromFileAndHeaders)
+{
     struct Case {
         const char* file;  // nullptr: no file
         int32_t highest;   // 0: no header
         int32_t want;
     } cases[] = {
-        {nullptr, 0, 1},      {"500\n", 498, 501}, {"500\n", 600, 601}, {"600\n", 600, 601},
-        {"500", 0, 1},        {"500", 498, 499},   {"", 0, 1},          {"  77\r\n", 0, 78},
-        {"2147483647\n", 0, 2147483647},
+        {nullptr, 0, 1},     {"500\n", 498, 501}, {"500\n", 600, 601},
+        {"600\n", 600, 601}, {"500", 0, 1},       {"500", 498, 499},
+        {"", 0, 1},          {"  77\r\n", 0, 78}, {"2147483647\n", 0, 2147483647},
     };
     for (const Case& c : cases) {
         std::filesystem::remove("tosnro.log");
-        if (c.file) write_file("tosnro.log", c.file);
+        if (c.file)
+            write_file("tosnro.log", c.file);
         if (c.highest) {
             store_header(c.highest - 2);
             store_header(c.highest);
         }
         EXPECT_EQ(first_free_voucher(), c.want) << (c.file ? c.file : "(none)") << " " << c.highest;
         // Empty the headers for the next case.
-        while (engine::keyfirst(tq1db::MYYNTI_NRO, 0) == 0) engine::disdel(0);
+        while (engine::keyfirst(tq1db::MYYNTI_NRO, 0) == 0)
+            engine::disdel(0);
     }
 }
 
-TEST_F(Opening, FormProposesAndStoresTheFirstFreeVoucher) {
+TEST_F(Opening, FormProposesAndStoresTheFirstFreeVoucher)
+{
     write_file("tosnro.log", "500\n");
     store_header(498);
     kit::test::key(K_F10);
@@ -126,9 +133,11 @@ TEST_F(Opening, FormProposesAndStoresTheFirstFreeVoucher) {
     EXPECT_EQ(stored_days()[0].rec.first_voucher, 501);
 }
 
-TEST_F(Opening, VoucherBelowTheProposalIsRefused) {
+TEST_F(Opening, VoucherBelowTheProposalIsRefused)
+{
     write_file("tosnro.log", "500\n");
-    for (int i = 0; i < 4; ++i) kit::test::key(K_TAB);  // to kuitti_nro
+    for (int i = 0; i < 4; ++i)
+        kit::test::key(K_TAB);  // to kuitti_nro
     kit::test::type("400");
     kit::test::key(K_TAB);  // refused: the cursor stays
     kit::test::at_wait([this] { seen_.push_back(kit::error_text()); });
@@ -142,7 +151,8 @@ TEST_F(Opening, VoucherBelowTheProposalIsRefused) {
     EXPECT_EQ(stored_days().at(0).rec.first_voucher, 600);
 }
 
-TEST_F(Opening, DateRules) {
+TEST_F(Opening, DateRules)
+{
     struct Case {
         const char* text;
         char override_flag;
@@ -176,7 +186,8 @@ TEST_F(Opening, DateRules) {
     kit::error_hide();
 }
 
-TEST_F(Opening, ClosedDayIsReopenedUnchangedOnlyWithTheOverride) {
+TEST_F(Opening, ClosedDayIsReopenedUnchangedOnlyWithTheOverride)
+{
     mpv old = sample_day(19960304);
     store_day(old, tq1db::SYS_PVM_3);
     // Without the flag: refused in the field, then Esc.
@@ -209,7 +220,8 @@ TEST_F(Opening, ClosedDayIsReopenedUnchangedOnlyWithTheOverride) {
 // F10 from the first field accepts without visiting the date: the proposed
 // date (today) was closed earlier today, so the form must not let it
 // through without the override.
-TEST_F(Opening, AcceptingUnvisitedFieldsStillAppliesTheDateRule) {
+TEST_F(Opening, AcceptingUnvisitedFieldsStillAppliesTheDateRule)
+{
     store_day(sample_day(19960305), tq1db::SYS_PVM_3);
     kit::test::key(K_F10);  // refused: back in the form at the date
     answer(K_ESC);
@@ -219,7 +231,8 @@ TEST_F(Opening, AcceptingUnvisitedFieldsStillAppliesTheDateRule) {
     EXPECT_TRUE(saw("Kassapäivä 05.03.1996 on ollut jo avoinna"));
 }
 
-TEST_F(Opening, EscStoresNothing) {
+TEST_F(Opening, EscStoresNothing)
+{
     kit::test::type("2");
     kit::test::key(K_TAB);
     kit::test::key(K_ESC);
@@ -227,7 +240,8 @@ TEST_F(Opening, EscStoresNothing) {
     EXPECT_TRUE(stored_days().empty());
 }
 
-TEST_F(Opening, NoFormWhileADayIsOpen) {
+TEST_F(Opening, NoFormWhileADayIsOpen)
+{
     store_day(sample_day(19960304), tq1db::SYS_PVM_2);
     answer(K_ENTER);
     EXPECT_EQ(run_cash_day_dialog(1), 1);  // a day is open
@@ -236,7 +250,8 @@ TEST_F(Opening, NoFormWhileADayIsOpen) {
     EXPECT_EQ(day_buffer.kassapaiva, 19960304);
 }
 
-TEST_F(Opening, MissingLibraryIsNoOpenedDay) {
+TEST_F(Opening, MissingLibraryIsNoOpenedDay)
+{
     std::filesystem::remove("tq8.dlb");
     answer(K_ENTER);
     EXPECT_EQ(run_cash_day_dialog(1), 0);
@@ -247,7 +262,8 @@ TEST_F(Opening, MissingLibraryIsNoOpenedDay) {
     EXPECT_EQ(bc00_avaus(nullptr), 1);
 }
 
-TEST_F(Opening, HostWithoutTheSellerHookGetsNoForm) {
+TEST_F(Opening, HostWithoutTheSellerHookGetsNoForm)
+{
     static const kit::NameEntry none[] = {{nullptr, {}}};
     host_.names = none;
     answer(K_ENTER);
@@ -256,7 +272,8 @@ TEST_F(Opening, HostWithoutTheSellerHookGetsNoForm) {
     EXPECT_NE(kit::test::console().find("EF_myyja_koodi"), std::string::npos);
 }
 
-TEST_F(Opening, HelpOfTheDialogThenTheTillsAgain) {
+TEST_F(Opening, HelpOfTheDialogThenTheTillsAgain)
+{
     write_file("tq10.hlp", "*VALIKKO\nKassan ohje\n");
     kit::MemFile* till_help = load_help_file("tq10.hlp");
     kit::test::key(kit::K_F1);
@@ -270,7 +287,8 @@ TEST_F(Opening, HelpOfTheDialogThenTheTillsAgain) {
 // A known day that is in no set (as a crash between the two set moves of an
 // unguarded closing could leave it): the status questions answered "Ei" go
 // on, the transaction's end rolls back, the user is told, nothing changed.
-TEST_F(Opening, FailedStoreAnsweredNoLeavesEverythingAsItWas) {
+TEST_F(Opening, FailedStoreAnsweredNoLeavesEverythingAsItWas)
+{
     mpv old = sample_day(19960304);
     store_day(old, 0);
     override_ = 1;
@@ -280,10 +298,11 @@ TEST_F(Opening, FailedStoreAnsweredNoLeavesEverythingAsItWas) {
     kit::test::key(K_F10);
     go_on_after_failed_call();  // "avaa_paiva/setmr(sys_pvm_3)"
     go_on_after_failed_call();  // "avaa_paiva/discon(sys_pvm_3)"
-    answer(K_ENTER);  // nothing was stored
+    answer(K_ENTER);            // nothing was stored
     EXPECT_EQ(run_cash_day_dialog(1), 0);
     expect_told_nothing_stored("avaa_paiva/setmr(sys_pvm_3)",
-                               "Kassapäivää 04.03.1996 ei avattu, tietoja ei tallennettu.", "avattu...");
+                               "Kassapäivää 04.03.1996 ei avattu, tietoja ei tallennettu.",
+                               "avattu...");
     std::vector<Day> days = stored_days();
     ASSERT_EQ(days.size(), 1u);
     EXPECT_TRUE(days[0].sets.empty());

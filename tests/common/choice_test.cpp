@@ -56,21 +56,27 @@ TEST_F(ChoiceFiles, GetPrivateMfpStringTable)
 {
     kit::MemFile* mf = load(TQ_COMMON_FIXTURES "/sample.cho");
     ASSERT_NE(mf, nullptr);
-    struct Case { const char* section; const char* key; short size; short result; const char* out; };
+    struct Case {
+        const char* section;
+        const char* key;
+        short size;
+        short result;
+        const char* out;
+    };
     const Case cases[] = {
         {"*TLISTA", "HINNASTO", 20, 8, "Hinnasto"},
-        {"*TQ-PATH", "1", 40, 10, "0 kymmenen"},          // prefix: "10 ..." stands first
+        {"*TQ-PATH", "1", 40, 10, "0 kymmenen"},  // prefix: "10 ..." stands first
         {"*TLAITE", "PRN", 60, 28, "Kirjoitin                PRN"},  // ",A" is no part of the name
-        {"*TLAITE", "NÄYTTÖ", 20, 6, "Näyttö"},           // UTF-8 file read as CP437
+        {"*TLAITE", "NÄYTTÖ", 20, 6, "Näyttö"},                      // UTF-8 file read as CP437
         {"*A4-VAAKA", "ROWLENGTH", 10, 3, "132"},
-        {"*TQ-PATH", "TYHJA", 20, 0, ""},                 // an empty value is a value
-        {"*TQ-PATH", "TYHJA2", 20, 0, ""},                // blanks and a tab only
-        {"*TQ-PATH", "PITKA", 5, 5, "12345"},             // cut at size
-        {"*TQ-PATH", "PUUTTUU", 20, 0, "oletus"},         // missing key
-        {"*TLAI", "PRN", 20, 0, "oletus"},                // shorter name finds nothing
+        {"*TQ-PATH", "TYHJA", 20, 0, ""},          // an empty value is a value
+        {"*TQ-PATH", "TYHJA2", 20, 0, ""},         // blanks and a tab only
+        {"*TQ-PATH", "PITKA", 5, 5, "12345"},      // cut at size
+        {"*TQ-PATH", "PUUTTUU", 20, 0, "oletus"},  // missing key
+        {"*TLAI", "PRN", 20, 0, "oletus"},         // shorter name finds nothing
         {"*TLAITE,A", "PRN", 20, 0, "oletus"},
-        {"*TLISTA", "PRN", 20, 0, "oletus"},              // key of another section
-        {"*PUUTTUU", "X", 3, 0, "ole"},                   // the default is cut too
+        {"*TLISTA", "PRN", 20, 0, "oletus"},  // key of another section
+        {"*PUUTTUU", "X", 3, 0, "ole"},       // the default is cut too
     };
     for (const Case& c : cases) {
         char out[80] = "roskaa";
@@ -85,12 +91,17 @@ TEST_F(ChoiceFiles, ChonSelitysTable)
 {
     kit::MemFile* mf = load(TQ_COMMON_FIXTURES "/sample.cho");
     ASSERT_NE(mf, nullptr);
-    struct Case { const char* section; const char* key; short result; const char* out; };
+    struct Case {
+        const char* section;
+        const char* key;
+        short result;
+        const char* out;
+    };
     const Case cases[] = {
         {"*TLISTA", "INVENTAA", 0, "Inventaarioluettelo"},
         {"*TQ-PATH", "1", 0, "0 kymmenen"},
         {"*TQ-PATH", "TYHJA", 0, ""},
-        {"*TQ-PATH", "EIOLE", 1, "EIOLE"},    // the key itself
+        {"*TQ-PATH", "EIOLE", 1, "EIOLE"},  // the key itself
         {"*EIOLE", "HINNASTO", 1, "HINNASTO"},
         {"*TLISTA", "", 1, ""},
     };
@@ -133,7 +144,10 @@ TEST_F(ChoiceFiles, UpperCaseNameFromDos)
 
 TEST_F(ChoiceFiles, MissingEmptyAndDirectoryAreReported)
 {
-    struct Case { const char* name; const char* note; };
+    struct Case {
+        const char* name;
+        const char* note;
+    };
     ASSERT_EQ(mkdir("hak.cho", 0755), 0);
     write("tyhja.cho", "");
     const Case cases[] = {

@@ -46,7 +46,10 @@ class StatusCheck : public ::testing::Test {
 
 TEST_F(StatusCheck, SilentForDoneAndTheToleratedStatus)
 {
-    struct Case { int16_t status; short tolerated; };
+    struct Case {
+        int16_t status;
+        short tolerated;
+    };
     const Case cases[] = {{0, 0}, {0, 2}, {2, 2}, {1, 1}, {3, 3}};
     for (const Case& c : cases) {
         engine::status_word = c.status;
@@ -58,7 +61,10 @@ TEST_F(StatusCheck, SilentForDoneAndTheToleratedStatus)
 
 TEST_F(StatusCheck, StatusLines)
 {
-    struct Case { int status; const char* line; };
+    struct Case {
+        int status;
+        const char* line;
+    };
     const Case cases[] = {
         {1, "1 end of set"},
         {2, "2 record not found"},
@@ -87,7 +93,8 @@ TEST_F(StatusCheck, QuestionShowsFourLinesAndNoGoesOn)
         EXPECT_EQ(cut(11, 15, 40), pad("1 end of set", 40));
         EXPECT_EQ(cut(12, 15, 40), "bc70_myyja_kdit: recread(myyja_r) 123456");  // cut at 40
         EXPECT_EQ(cut(13, 15, 40), pad("Jatkaminen vaarallista, keskeytet\x84\x84nk\x94?", 40));
-        EXPECT_EQ(kit::test::cell(15, 24).attr, kit::attr_byte(kit::role_attr(kit::ROLE_HIGHLIGHT)));
+        EXPECT_EQ(kit::test::cell(15, 24).attr,
+                  kit::attr_byte(kit::role_attr(kit::ROLE_HIGHLIGHT)));
         seen = true;
     });
     key('e');

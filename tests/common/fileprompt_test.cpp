@@ -74,11 +74,14 @@ class Prompt : public ::testing::Test {
 
 TEST(PrinterName, FirstThreeCharacters)
 {
-    struct Case { const char* name; int printer; };
+    struct Case {
+        const char* name;
+        int printer;
+    };
     const Case cases[] = {
-        {"PRN", 1}, {"prn", 1}, {"LPT1", 1}, {"lpt2", 1}, {"COM1", 1}, {"com2", 1},
-        {"LPT3", 1}, {"PRNLISTA.TXT", 1}, {"COMX", 1},
-        {"Lpt1", 0}, {"Prn", 0}, {"lista.txt", 0}, {"PR", 0}, {"", 0},
+        {"PRN", 1},  {"prn", 1},       {"LPT1", 1},         {"lpt2", 1}, {"COM1", 1},
+        {"com2", 1}, {"LPT3", 1},      {"PRNLISTA.TXT", 1}, {"COMX", 1}, {"Lpt1", 0},
+        {"Prn", 0},  {"lista.txt", 0}, {"PR", 0},           {"", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(is_printer_name(c.name), c.printer) << c.name;
@@ -108,16 +111,20 @@ TEST_F(Prompt, NewFileGivesW)
 TEST_F(Prompt, ExistingFileMenu)
 {
     std::ofstream("vanha.txt") << "x\n";
-    struct Case { std::initializer_list<int> choose; const char* mode; };
+    struct Case {
+        std::initializer_list<int> choose;
+        const char* mode;
+    };
     const Case cases[] = {
-        {{kit::K_DOWN, kit::K_ENTER}, "a"},            // "Lisää vanhan perään"
+        {{kit::K_DOWN, kit::K_ENTER}, "a"},               // "Lisää vanhan perään"
         {{kit::K_DOWN, kit::K_DOWN, kit::K_ENTER}, "w"},  // "Kirjoittaa entisen päälle"
     };
     for (const Case& c : cases) {
         kit::test::clear_keys();
         bool menu_seen = false;
         key(kit::K_ENTER);
-        kit::test::at_wait([&] { menu_seen = kit::test::find("Tiedosto on jo olemassa, tahdotko:"); });
+        kit::test::at_wait(
+            [&] { menu_seen = kit::test::find("Tiedosto on jo olemassa, tahdotko:"); });
         kit::test::keys(c.choose);
         EXPECT_NE(run("vanha.txt"), kit::AC_QUIT);
         EXPECT_TRUE(menu_seen);
@@ -195,7 +202,12 @@ TEST_F(Prompt, ReadyPrinterIsTestedByItsOwnName)
 
 TEST_F(Prompt, PrinterTroubleQuestion)
 {
-    struct Case { int status; const char* name; const char* line1; const char* line2; };
+    struct Case {
+        int status;
+        const char* name;
+        const char* line1;
+        const char* line2;
+    };
     const Case cases[] = {
         {0x08, "PRN", "Kirjoitin (PRN) on OFFLINE", ""},
         {0x28, "LPT2", "Kirjoitin (LPT2) on vailla paperia", ""},

@@ -25,7 +25,8 @@ class Forms : public ::testing::Test {
         kit::test::start_headless(25, 80, set_type_alignment);
         views_init();
         mf_ = kit::mf_create(8, 20);
-        const char* rows[] = {"*OTHER", "X muu", "*KOODIT", "10 kymmenen", "1 yksi", "KÄTE k\x84teinen"};
+        const char* rows[] = {"*OTHER",      "X muu",  "*KOODIT",
+                              "10 kymmenen", "1 yksi", "KÄTE k\x84teinen"};
         for (int i = 0; i < 6; ++i)
             kit::mf_put_row(mf_, i, rows[i]);
         kit::FormDesc fs;
@@ -64,16 +65,20 @@ class Forms : public ::testing::Test {
 
 TEST_F(Forms, ValClistTable)
 {
-    struct Case { const char* text; int result; const char* trimmed; };
+    struct Case {
+        const char* text;
+        int result;
+        const char* trimmed;
+    };
     const Case cases[] = {
-        {"1", 1, "1"},          // "10 kymmenen" stands first and begins with "1"
+        {"1", 1, "1"},  // "10 kymmenen" stands first and begins with "1"
         {"10", 1, "10"},
-        {"1   ", 1, "1"},       // trailing blanks cut in place
+        {"1   ", 1, "1"},  // trailing blanks cut in place
         {"K\x8eTE", 1, "K\x8eTE"},
         {"", 1, ""},
         {"   ", 1, ""},
         {"2", 0, "2"},
-        {"X", 0, "X"},          // a row of another section
+        {"X", 0, "X"},  // a row of another section
     };
     for (const Case& c : cases) {
         kit::error_hide();
@@ -82,7 +87,8 @@ TEST_F(Forms, ValClistTable)
         EXPECT_EQ(VAL_clist(text, field_, form_), c.result) << '"' << c.text << '"';
         EXPECT_STREQ(text, c.trimmed);
         if (c.result == 0) {
-            std::string note = std::string("Tiedon arvo '") + c.trimmed + "' ei ole sallittu, F2=Valintalista";
+            std::string note =
+                std::string("Tiedon arvo '") + c.trimmed + "' ei ole sallittu, F2=Valintalista";
             EXPECT_EQ(kit::error_text(), note);
         }
         EXPECT_EQ(kit::mf_current_section(mf_), nullptr);
@@ -108,10 +114,13 @@ TEST_F(Forms, ValClistMissingSection)
 
 TEST_F(Forms, ExitQueryOnAChangedForm)
 {
-    struct Case { int key; int action; };
+    struct Case {
+        int key;
+        int action;
+    };
     const Case cases[] = {
         {'k', kit::AC_EXIT},
-        {kit::K_ENTER, kit::AC_EXIT},    // the default is yes
+        {kit::K_ENTER, kit::AC_EXIT},  // the default is yes
         {'e', kit::AC_QUIT},
         {'p', kit::AC_SAMEITEM},
         {kit::K_ESC, kit::AC_SAMEITEM},  // Esc inside the question cancels
@@ -144,10 +153,13 @@ TEST_F(Forms, ExitQueryOnAnUnchangedFormQuits)
 // Through the form processor: Esc and F10 bound to the query.
 TEST_F(Forms, ExitQueryInARunningForm)
 {
-    struct Case { std::initializer_list<int> script; int result; };
+    struct Case {
+        std::initializer_list<int> script;
+        int result;
+    };
     const Case cases[] = {
-        {{kit::K_ESC}, kit::AC_QUIT},                    // unchanged
-        {{kit::K_F10}, kit::AC_QUIT},                    // unchanged, F10 too
+        {{kit::K_ESC}, kit::AC_QUIT},  // unchanged
+        {{kit::K_F10}, kit::AC_QUIT},  // unchanged, F10 too
         {{'1', kit::K_F10, 'k'}, kit::AC_EXIT},
         {{'1', kit::K_ESC, 'e'}, kit::AC_QUIT},
         {{'1', kit::K_ESC, kit::K_ESC, kit::K_F10, 'k'}, kit::AC_EXIT},  // cancel stays in the form

@@ -28,7 +28,6 @@ class Panels : public ::testing::Test {
     void TearDown() override { kit::test::stop(); }
 };
 
-
 // The active button is drawn with the highlight attribute.
 bool highlighted(int row, int col)
 {
@@ -66,11 +65,15 @@ TEST_F(Panels, KeLayoutAndDefaultButton)
 
 TEST_F(Panels, KeAnswers)
 {
-    struct Case { char def; std::initializer_list<int> script; char answer; };
+    struct Case {
+        char def;
+        std::initializer_list<int> script;
+        char answer;
+    };
     const Case cases[] = {
         {'k', {kit::K_ENTER}, 'k'},
         {'e', {kit::K_ENTER}, 'e'},
-        {'x', {kit::K_ENTER}, 'e'},               // anything but 'k' starts on EI
+        {'x', {kit::K_ENTER}, 'e'},  // anything but 'k' starts on EI
         {'k', {'e'}, 'e'},
         {'e', {'K'}, 'k'},
         {'k', {kit::K_RIGHT, kit::K_ENTER}, 'e'},
@@ -131,14 +134,18 @@ TEST_F(Panels, KepCutsAtFifty)
 
 TEST_F(Panels, KepAnswers)
 {
-    struct Case { char def; std::initializer_list<int> script; char answer; };
+    struct Case {
+        char def;
+        std::initializer_list<int> script;
+        char answer;
+    };
     const Case cases[] = {
         {'k', {kit::K_ENTER}, 'k'},
         {'e', {kit::K_ENTER}, 'e'},
         {'k', {kit::K_ESC}, 'c'},
         {'k', {'p'}, 'c'},
         {'k', {kit::K_RIGHT, kit::K_RIGHT, kit::K_ENTER}, 'c'},
-        {'k', {kit::K_F10}, '?'},                  // ended without a button
+        {'k', {kit::K_F10}, '?'},  // ended without a button
         {'e', {'k'}, 'k'},
     };
     for (const Case& c : cases) {

@@ -30,10 +30,7 @@ class Printers : public ::testing::Test {
         for (const char* v : {"TQ_PRN", "TQ_LPT1", "TQ_LPT2", "TQ_COM1", "TQ_COM2"})
             unsetenv(v);
     }
-    void TearDown() override
-    {
-        set_printer_status_provider(nullptr);
-    }
+    void TearDown() override { set_printer_status_provider(nullptr); }
     ScratchDir dir_;
 };
 
@@ -69,7 +66,9 @@ TEST_F(Printers, DeviceFileGetsRawBytesAndCrLfAppended)
         std::fputs("K\x8eTE\nrivi\n\x0c", f);
         EXPECT_EQ(close_output(f), 0);
     }
-    EXPECT_EQ(slurp("PRN.prn"), "K\x8eTE\r\nrivi\r\n\x0c" "K\x8eTE\r\nrivi\r\n\x0c");
+    EXPECT_EQ(slurp("PRN.prn"),
+              "K\x8eTE\r\nrivi\r\n\x0c"
+              "K\x8eTE\r\nrivi\r\n\x0c");
 }
 
 TEST_F(Printers, PlainFileUtf8AndModes)

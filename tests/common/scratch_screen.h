@@ -31,7 +31,7 @@ inline void spit(const std::string& path, const std::string& text)
 // The directory goes, and the old working directory comes back, when the
 // fixture does (after TearDown).
 class ScratchScreen : public ::testing::Test {
-protected:
+ protected:
     // /tmp/PREFIX_XXXXXX; enter_dir() makes it the working directory.
     void make_dir(const char* prefix)
     {

@@ -38,7 +38,10 @@ class ShopParams : public ::testing::Test {
         engine::set_error_callback(nullptr);
         unsetenv("DBFPATH");
     }
-    void make(const std::string& records) { ASSERT_TRUE(make_tq7db(dir_.path(), records)) << records; }
+    void make(const std::string& records)
+    {
+        ASSERT_TRUE(make_tq7db(dir_.path(), records)) << records;
+    }
     static std::string row(kit::MemFile* mf, int r)
     {
         const char* p = kit::mf_row(mf, r);
@@ -79,7 +82,7 @@ TEST_F(ShopParams, TenSellersWithLimitTenListNine)
     for (int i : {7, 3, 10, 1, 9, 2, 8, 4, 6, 5}) {
         char code[4], name[16];
         std::snprintf(code, sizeof code, "%02d", i);
-        std::snprintf(name, sizeof name, "Myyj\xc3\xa4 %d", i);   // UTF-8 in the import file
+        std::snprintf(name, sizeof name, "Myyj\xc3\xa4 %d", i);  // UTF-8 in the import file
         recs += seller(code, name);
     }
     make(recs);
@@ -99,7 +102,8 @@ TEST_F(ShopParams, TenSellersWithLimitTenListNine)
 
 TEST_F(ShopParams, CodesThatWouldStartASectionAreLeftOut)
 {
-    make(seller("", "Tyhj\xc3\xa4") + seller("*A", "T\xc3\xa4hti") + seller("01", "Eka") + seller("02", "Toka"));
+    make(seller("", "Tyhj\xc3\xa4") + seller("*A", "T\xc3\xa4hti") + seller("01", "Eka") +
+         seller("02", "Toka"));
     EXPECT_EQ(build_sellers_list(&a_, 10), 2);
     EXPECT_EQ(row(a_, 1), "01  Eka");
     EXPECT_EQ(row(a_, 2), "02  Toka");
@@ -130,15 +134,15 @@ TEST_F(ShopParams, ThirtyMethodsWithLimitThirtyListTwentyNineByOrderNumber)
     EXPECT_EQ(row(a_, 15), "M016  Tapa 16");
     EXPECT_EQ(row(a_, 16), "M015  Tapa 15");
     EXPECT_EQ(row(b_, 16), "M015  KATEINEN");
-    EXPECT_EQ(row(a_, 29), "M002  Tapa 2");   // M001 (order 30) is the 30th: not listed
+    EXPECT_EQ(row(a_, 29), "M002  Tapa 2");  // M001 (order 30) is the 30th: not listed
     EXPECT_EQ(row(a_, 30), "");
     EXPECT_EQ(engine::open_count(), 0);
 }
 
 TEST_F(ShopParams, MethodFilterAndStarCodes)
 {
-    make(method("K\xc3\x84TE", "K\xc3\xa4teinen", "KATEINEN", 1) + method("*X", "T\xc3\xa4hti", "X", 2) +
-         method("PANK", "Pankkikortti", "KORTIT", 3));
+    make(method("K\xc3\x84TE", "K\xc3\xa4teinen", "KATEINEN", 1) +
+         method("*X", "T\xc3\xa4hti", "X", 2) + method("PANK", "Pankkikortti", "KORTIT", 3));
     EXPECT_EQ(build_paymethod_lists(&a_, &b_, "", 30), 2);
     EXPECT_EQ(row(a_, 1), "K\x8eTE  K\x84teinen");
     EXPECT_EQ(row(a_, 2), "PANK  Pankkikortti");
@@ -170,10 +174,10 @@ TEST_F(ShopParams, CompanyWithoutDefaults)
     std::memset(&d, 0x55, sizeof d);
     EXPECT_EQ(read_shop_params('0', &c, &d), 2);  // silent: no key was asked for
     EXPECT_STREQ(c.shop_name, "Kauppa Oy");
-    EXPECT_STREQ(c.shop_name_2, "Toinen rivi");            // trailing blanks cut
-    EXPECT_STREQ(c.shop_line_2a, "Kauppakatu 1234567");    // cut to 18
+    EXPECT_STREQ(c.shop_name_2, "Toinen rivi");          // trailing blanks cut
+    EXPECT_STREQ(c.shop_line_2a, "Kauppakatu 1234567");  // cut to 18
     EXPECT_STREQ(c.shop_line_3, "00100 HELSINKI 123");
-    EXPECT_STREQ(c.shop_line_2b, "Puh 09 123  ");          // kept as stored
+    EXPECT_STREQ(c.shop_line_2b, "Puh 09 123  ");  // kept as stored
     EXPECT_STREQ(c.bank_account[0], "PSP 800012-123456");
     EXPECT_STREQ(c.bank_account[4], "KOP 123456-789");
     EXPECT_EQ(d.vat_rate, 0);
@@ -185,12 +189,13 @@ TEST_F(ShopParams, CompanyWithoutDefaults)
 
 TEST_F(ShopParams, CompanyAndDefaults)
 {
-    make(std::string(company_long) +
-         "defaults_rec kauppa_kdi=\"0\" vat_rate=2200 opening_float=50000 extra_long_1=7 "
-         "extra_long_2=-8 default_char=\"5\" delivery_list_mode=1 extra_short_1=3 extra_short_2=-4 "
-         "saved_date=19960305\n"
-         "defaults_rec kauppa_kdi=\"1\" vat_rate=1700 opening_float=1 extra_long_1=0 extra_long_2=0 "
-         "default_char=\"\" delivery_list_mode=0 extra_short_1=0 extra_short_2=0 saved_date=0\n");
+    make(
+        std::string(company_long) +
+        "defaults_rec kauppa_kdi=\"0\" vat_rate=2200 opening_float=50000 extra_long_1=7 "
+        "extra_long_2=-8 default_char=\"5\" delivery_list_mode=1 extra_short_1=3 extra_short_2=-4 "
+        "saved_date=19960305\n"
+        "defaults_rec kauppa_kdi=\"1\" vat_rate=1700 opening_float=1 extra_long_1=0 extra_long_2=0 "
+        "default_char=\"\" delivery_list_mode=0 extra_short_1=0 extra_short_2=0 saved_date=0\n");
     shop_text_block c;
     defaults_block d;
     EXPECT_EQ(read_shop_params('0', &c, &d), 0);
@@ -225,13 +230,13 @@ TEST_F(ShopParams, MissingDatabaseLeavesTheBlocks)
 
 TEST(MarginPercent, Table)
 {
-    struct Case { int32_t whole, part, result; };
+    struct Case {
+        int32_t whole, part, result;
+    };
     const Case cases[] = {
-        {3, 1, 3333}, {3, 2, 6667}, {5, 5, 10000}, {200, 1, 50}, {8, 1, 1250},
-        {3, -1, -3332},   // +0.005 then toward zero
-        {3, -2, -6666},
-        {-3, 1, -3332},
-        {100000, 123456, 12346},   // 12345.6 rounds up
+        {3, 1, 3333},   {3, 2, 6667},   {5, 5, 10000},
+        {200, 1, 50},   {8, 1, 1250},   {3, -1, -3332},           // +0.005 then toward zero
+        {3, -2, -6666}, {-3, 1, -3332}, {100000, 123456, 12346},  // 12345.6 rounds up
     };
     for (const Case& c : cases)
         EXPECT_EQ(margin_percent(c.whole, c.part), c.result) << c.part << "/" << c.whole;

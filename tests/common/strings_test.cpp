@@ -64,22 +64,28 @@ TEST(AppendMax, BoundsTheTail)
 
 TEST(CenterText, TableOfWidths)
 {
-    struct Case { const char* text; int width; int margin; int out_len; };
+    struct Case {
+        const char* text;
+        int width;
+        int margin;
+        int out_len;
+    };
     const Case cases[] = {
-        {"12345678901", 40, 14, 25},   // 15 computed, right side keeps only 14
+        {"12345678901", 40, 14, 25},  // 15 computed, right side keeps only 14
         {"123456789012", 40, 14, 26},
         {"123456789012", 12, 0, 12},
         {"abc", 4, 0, 3},
-        {"ab", 7, 2, 4},                // 3 - 1 = 2, right side 3
+        {"ab", 7, 2, 4},  // 3 - 1 = 2, right side 3
     };
     for (const Case& c : cases) {
         char buf[200];
         std::strcpy(buf, c.text);
-        int m = center_text(buf, buf, c.width);   // the same buffer twice, as callers do
+        int m = center_text(buf, buf, c.width);  // the same buffer twice, as callers do
         EXPECT_EQ(m, c.margin) << c.text << " in " << c.width;
         EXPECT_EQ(static_cast<int>(std::strlen(buf)), c.out_len);
         EXPECT_EQ(std::string(buf).substr(static_cast<size_t>(m)), c.text);
-        EXPECT_EQ(std::string(buf, static_cast<size_t>(m)), std::string(static_cast<size_t>(m), ' '));
+        EXPECT_EQ(std::string(buf, static_cast<size_t>(m)),
+                  std::string(static_cast<size_t>(m), ' '));
     }
 }
 
@@ -98,9 +104,8 @@ TEST(ParseShort, SettingsNumbers)
         short value;
     };
     const Case cases[] = {
-        {"  42", 42},       {"-7", -7},      {"+15x", 15}, {"", 0},
-        {"abc", 0},         {"027", 27},     {"99999999", 32767},
-        {"-99999999", -32768},
+        {"  42", 42}, {"-7", -7},  {"+15x", 15},        {"", 0},
+        {"abc", 0},   {"027", 27}, {"99999999", 32767}, {"-99999999", -32768},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse_short(c.text), c.value) << c.text;

@@ -26,12 +26,16 @@ class Pictures : public ::testing::Test {
 
 TEST_F(Pictures, LongToDate)
 {
-    struct Case { int32_t date; const char* picture; const char* text; };
+    struct Case {
+        int32_t date;
+        const char* picture;
+        const char* text;
+    };
     const Case cases[] = {
         {19960305, "DD.MM.YYYY", "05.03.1996"},
         {20001231, "DD.MM.YYYY", "31.12.2000"},
         {20001231, "DD.MM.YY", "31.12.00"},
-        {19960305, nullptr, "05.03.1996"},   // the national picture
+        {19960305, nullptr, "05.03.1996"},  // the national picture
     };
     for (const Case& c : cases) {
         char out[32];
@@ -53,18 +57,17 @@ TEST_F(Pictures, LongToDateEmptyForZeroAndNegative)
 
 TEST_F(Pictures, DateToLong)
 {
-    struct Case { const char* text; int ok; int32_t value; };
+    struct Case {
+        const char* text;
+        int ok;
+        int32_t value;
+    };
     const Case cases[] = {
-        {"05.03.1996", 1, 19960305},
-        {"29.02.1996", 1, 19960229},
-        {"31.12.2099", 1, 20991231},
-        {"29.02.1997", 0, -1},
-        {"31.02.1996", 0, -1},
-        {"00.03.1996", 0, -1},
-        {"05.00.1996", 0, -1},
-        {"32.01.1996", 0, -1},
-        {"ab.cd.efgh", 0, -1},
-        {"", 0, -1},
+        {"05.03.1996", 1, 19960305}, {"29.02.1996", 1, 19960229},
+        {"31.12.2099", 1, 20991231}, {"29.02.1997", 0, -1},
+        {"31.02.1996", 0, -1},       {"00.03.1996", 0, -1},
+        {"05.00.1996", 0, -1},       {"32.01.1996", 0, -1},
+        {"ab.cd.efgh", 0, -1},       {"", 0, -1},
     };
     for (const Case& c : cases) {
         int32_t v = 12345;
@@ -75,28 +78,34 @@ TEST_F(Pictures, DateToLong)
 
 TEST_F(Pictures, FormatAmount)
 {
-    struct Case { int32_t amount; const char* picture; int ok; const char* text; };
+    struct Case {
+        int32_t amount;
+        const char* picture;
+        int ok;
+        const char* text;
+    };
     const Case cases[] = {
         {12345, "#.###.###@##", 1, "      123,45"},
         {123456789, "#.###.###@##", 1, "1.234.567,89"},
         {999999999, "#.###.###@##", 1, "9.999.999,99"},
-        {1234567, "#######@##", 1, "  12345,67"},          // no '.': no grouping
-        {12345, "#.###.###@--", 1, "      123,45"},         // decimals kept
-        {12300, "#.###.###@--", 1, "      123,- "},         // whole markka
+        {1234567, "#######@##", 1, "  12345,67"},    // no '.': no grouping
+        {12345, "#.###.###@--", 1, "      123,45"},  // decimals kept
+        {12300, "#.###.###@--", 1, "      123,- "},  // whole markka
         {1230000, "#.###.###@--", 1, "   12.300,- "},
-        {-12345, "#.###.###@##", 1, "     -123,45"},        // sign before the first digit
+        {-12345, "#.###.###@##", 1, "     -123,45"},  // sign before the first digit
         {-1234567, "#.###.###@##", 1, "  -12.345,67"},
         {-12300, "#.###@--", 1, " -123,- "},
-        {-123456789, "#.###.###@##", 0, "#.###.###@##"},    // the sign does not fit
+        {-123456789, "#.###.###@##", 0, "#.###.###@##"},  // the sign does not fit
         {12345, "###@##", 1, "123,45"},
-        {123456, "###@##", 0, "###@##"},                    // too wide
-        {12345, "XXXXXX", 0, "XXXXXX"},                     // not a money picture
+        {123456, "###@##", 0, "###@##"},  // too wide
+        {12345, "XXXXXX", 0, "XXXXXX"},   // not a money picture
     };
     for (const Case& c : cases) {
         char out[64];
         std::memset(out, 'z', sizeof out);
         out[63] = '\0';
-        EXPECT_EQ(format_amount(out, c.amount, c.picture) != 0, c.ok != 0) << c.amount << " " << c.picture;
+        EXPECT_EQ(format_amount(out, c.amount, c.picture) != 0, c.ok != 0)
+            << c.amount << " " << c.picture;
         EXPECT_STREQ(out, c.text) << c.amount << " " << c.picture;
     }
 }

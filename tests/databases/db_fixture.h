@@ -27,19 +27,23 @@ struct Shown {
     std::string text;  // error/message: its text; question: the whole screen (CP437)
 };
 
-inline std::vector<Shown>& shown() {
+inline std::vector<Shown>& shown()
+{
     static std::vector<Shown> s;
     return s;
 }
 
-inline std::string screen_text() {
+inline std::string screen_text()
+{
     std::string all;
-    for (int r = 0; r < 25; ++r) all += kit::test::row(r) + "\n";
+    for (int r = 0; r < 25; ++r)
+        all += kit::test::row(r) + "\n";
     return all;
 }
 
 // The next wait is answered with `key` after what it shows is recorded.
-inline void answer(int key) {
+inline void answer(int key)
+{
     kit::test::at_wait([] {
         if (kit::error_is_shown())
             shown().push_back({Shown::Error, kit::error_text()});
@@ -52,24 +56,33 @@ inline void answer(int key) {
 }
 
 // A status question answered "Ei", an error window or message line closed with Enter.
-inline void expect_question() { answer('e'); }
-inline void expect_window() { answer(kit::K_ENTER); }
+inline void expect_question()
+{
+    answer('e');
+}
+inline void expect_window()
+{
+    answer(kit::K_ENTER);
+}
 
 class Shop : public ::testing::Test {
-protected:
-    void SetUp() override {
+ protected:
+    void SetUp() override
+    {
         ASSERT_NO_FATAL_FAILURE(dir_.make("tq_dbtest"));
         ASSERT_NO_FATAL_FAILURE(dir_.enter());
         ::setenv("DBFPATH", dir_.path().c_str(), 1);
         ASSERT_EQ(register_tq1db(), 0);
         ASSERT_EQ(register_tq5db(), 0);
         ASSERT_EQ(register_tq7db(), 0);
-        for (const char* name : {"tq1db", "tq5db", "tq7db"}) ASSERT_EQ(engine::create_database(name, nullptr), 0);
+        for (const char* name : {"tq1db", "tq5db", "tq7db"})
+            ASSERT_EQ(engine::create_database(name, nullptr), 0);
         kit::test::start_headless();
         kit::test::throw_on_terminate();
         shown().clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::close();
         EXPECT_EQ(kit::test::keys_left(), 0) << "a window that should have shown did not";
         kit::test::clear_keys();

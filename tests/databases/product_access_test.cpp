@@ -14,14 +14,16 @@ using dbtest::Shown;
 using dbtest::shown;
 
 std::vector<int32_t> marked_keys;
-int mark_search_key(int32_t key_type) {
+int mark_search_key(int32_t key_type)
+{
     marked_keys.push_back(key_type);
     return 1;
 }
 
 namespace {
 
-struct tuote_rec product(const char* code, const char* ean, const char* name, const char* sort) {
+struct tuote_rec product(const char* code, const char* ean, const char* name, const char* sort)
+{
     struct tuote_rec p = {};
     std::strcpy(p.tuotekdi, code);
     std::strcpy(p.EANkoodi, ean);
@@ -35,8 +37,9 @@ struct tuote_rec product(const char* code, const char* ean, const char* name, co
 }
 
 class ProductAccess : public dbtest::Shop {
-protected:
-    void SetUp() override {
+ protected:
+    void SetUp() override
+    {
         dbtest::Shop::SetUp();
         ASSERT_EQ(engine::open("tq5db", "x"), 0);
         std::memset(&tuote_rec, 0, sizeof tuote_rec);
@@ -45,17 +48,22 @@ protected:
         marked_keys.clear();
     }
     // Stores a product as the form would: new, through dd_recwrite.
-    int32_t add(const struct tuote_rec& p) {
+    int32_t add(const struct tuote_rec& p)
+    {
         tuote_rec = p;
         EXPECT_EQ(dd_recwrite(0), 0);
         return tuote_dba;
     }
-    int count() {
+    int count()
+    {
         int n = 0;
-        for (int16_t s = engine::keyfirst(tq5db::TUOTEKDI, 0); s == 0; s = engine::keynext(tq5db::TUOTEKDI, 0)) ++n;
+        for (int16_t s = engine::keyfirst(tq5db::TUOTEKDI, 0); s == 0;
+             s = engine::keynext(tq5db::TUOTEKDI, 0))
+            ++n;
         return n;
     }
-    struct tuote_rec stored(int32_t dba) {
+    struct tuote_rec stored(int32_t dba)
+    {
         struct tuote_rec p = {};
         EXPECT_EQ(engine::crset(&dba, 0), 0);
         EXPECT_EQ(engine::recread(&p, 0), 0);
@@ -63,12 +71,14 @@ protected:
     }
 };
 
-bool question_shows(const Shown& s, const char* status_line, const std::string& context) {
+bool question_shows(const Shown& s, const char* status_line, const std::string& context)
+{
     return s.kind == Shown::Question && s.text.find(status_line) != std::string::npos &&
            s.text.find(context.substr(0, 40)) != std::string::npos;
 }
 
-TEST_F(ProductAccess, NewProductIsStoredAndOwnsItsSets) {
+TEST_F(ProductAccess, NewProductIsStoredAndOwnsItsSets)
+{
     int32_t dba = add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
     EXPECT_NE(dba, 0);
     EXPECT_EQ(std::string(stored(dba).nimike), "Kahvi");
@@ -78,7 +88,8 @@ TEST_F(ProductAccess, NewProductIsStoredAndOwnsItsSets) {
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(ProductAccess, DuplicateCodeOrEanIsRefusedWithTheMessage) {
+TEST_F(ProductAccess, DuplicateCodeOrEanIsRefusedWithTheMessage)
+{
     int32_t first = add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
     struct Case {
         struct tuote_rec p;
@@ -103,7 +114,8 @@ TEST_F(ProductAccess, DuplicateCodeOrEanIsRefusedWithTheMessage) {
     }
 }
 
-TEST_F(ProductAccess, NamesAndSortCodesMayRepeat) {
+TEST_F(ProductAccess, NamesAndSortCodesMayRepeat)
+{
     add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
     add(product("A2", "6410000000020", "Kahvi", "100-001-001"));
     add(product("A3", "6410000000037", "Kahvi", ""));
@@ -112,7 +124,8 @@ TEST_F(ProductAccess, NamesAndSortCodesMayRepeat) {
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(ProductAccess, RewriteKeepsTheAddressAndTakesANewCode) {
+TEST_F(ProductAccess, RewriteKeepsTheAddressAndTakesANewCode)
+{
     int32_t dba = add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
     add(product("B1", "6410000000020", "Tee", "100-001-002"));
     tuote_rec = product("A9", "6410000000013", "Kahvi tumma", "100-001-001");
@@ -121,7 +134,8 @@ TEST_F(ProductAccess, RewriteKeepsTheAddressAndTakesANewCode) {
     EXPECT_EQ(count(), 2);
 }
 
-TEST_F(ProductAccess, FailedWritesAskTheStatusQuestion) {
+TEST_F(ProductAccess, FailedWritesAskTheStatusQuestion)
+{
     int32_t a = add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
     int32_t b = add(product("B1", "6410000000020", "Tee", "100-001-002"));
 
@@ -130,7 +144,8 @@ TEST_F(ProductAccess, FailedWritesAskTheStatusQuestion) {
     expect_question();
     EXPECT_EQ(dd_recwrite(b), engine::DUPLICATE);
     ASSERT_EQ(shown().size(), 1u);
-    EXPECT_TRUE(question_shows(shown()[0], "3 duplicate key, key already exists", "dd_recwrite: recwrite(tuote_rec)"));
+    EXPECT_TRUE(question_shows(shown()[0], "3 duplicate key, key already exists",
+                               "dd_recwrite: recwrite(tuote_rec)"));
     EXPECT_EQ(std::string(stored(b).tuotekdi), "B1");
 
     // A product deleted meanwhile.
@@ -140,7 +155,8 @@ TEST_F(ProductAccess, FailedWritesAskTheStatusQuestion) {
     expect_question();
     EXPECT_EQ(dd_recwrite(a), engine::E_BAD_ADDRESS);
     ASSERT_EQ(shown().size(), 1u);
-    EXPECT_TRUE(question_shows(shown()[0], "-6 invalid db_address", "dd_recwrite: crset(tuote_rec)"));
+    EXPECT_TRUE(
+        question_shows(shown()[0], "-6 invalid db_address", "dd_recwrite: crset(tuote_rec)"));
     EXPECT_EQ(count(), 1);
     EXPECT_FALSE(engine::tx_active());
 
@@ -152,11 +168,13 @@ TEST_F(ProductAccess, FailedWritesAskTheStatusQuestion) {
     expect_question();
     EXPECT_EQ(dd_recwrite(0), engine::E_NOT_OPEN);
     ASSERT_EQ(shown().size(), 1u);
-    EXPECT_TRUE(question_shows(shown()[0], "-1 database not opened", "dd_recwrite: fillnew(tuote_rec)"));
+    EXPECT_TRUE(
+        question_shows(shown()[0], "-1 database not opened", "dd_recwrite: fillnew(tuote_rec)"));
     EXPECT_EQ(tuote_dba, b);
 }
 
-TEST_F(ProductAccess, CrsetPlacesTheKeyCursorOnThatVeryRecord) {
+TEST_F(ProductAccess, CrsetPlacesTheKeyCursorOnThatVeryRecord)
+{
     int32_t k1 = add(product("K1", "6410000000013", "Kahvi", "100-001-001"));
     int32_t k2 = add(product("K2", "6410000000020", "Kahvi", "100-001-002"));
     int32_t k3 = add(product("K3", "6410000000037", "Kahvi", "100-001-003"));
@@ -181,11 +199,13 @@ TEST_F(ProductAccess, CrsetPlacesTheKeyCursorOnThatVeryRecord) {
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(ProductAccess, ReadAndSetorWithoutACurrentRecordAsk) {
+TEST_F(ProductAccess, ReadAndSetorWithoutACurrentRecordAsk)
+{
     int32_t a = add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
     ASSERT_EQ(engine::disdel(0), 0);  // no current record afterwards
     (void)a;
-    for (int i = 0; i < 4; ++i) expect_question();
+    for (int i = 0; i < 4; ++i)
+        expect_question();
     dd_recread();
     dd_setor();
     ASSERT_EQ(shown().size(), 4u);
@@ -195,7 +215,8 @@ TEST_F(ProductAccess, ReadAndSetorWithoutACurrentRecordAsk) {
         EXPECT_TRUE(question_shows(shown()[i], "-7 no current record", contexts[i])) << contexts[i];
 }
 
-TEST_F(ProductAccess, DeleteOnlyTheRecordAtTheAddressAndOfTheType) {
+TEST_F(ProductAccess, DeleteOnlyTheRecordAtTheAddressAndOfTheType)
+{
     int32_t a = add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
     int32_t b = add(product("B1", "6410000000020", "Tee", "100-001-002"));
 
@@ -208,7 +229,8 @@ TEST_F(ProductAccess, DeleteOnlyTheRecordAtTheAddressAndOfTheType) {
     expect_question();
     EXPECT_EQ(dd_delete_vrstodb(10001, a, 0), engine::E_NO_RECORD_TYPE);
     ASSERT_EQ(shown().size(), 1u);
-    EXPECT_TRUE(question_shows(shown()[0], "-46 no current record type", "dd_delete_vrstodb: rec_type"));
+    EXPECT_TRUE(
+        question_shows(shown()[0], "-46 no current record type", "dd_delete_vrstodb: rec_type"));
     EXPECT_EQ(count(), 2);
 
     EXPECT_EQ(dd_delete_vrstodb(tq5db::TUOTE_REC, a, 0), 0);
@@ -220,7 +242,8 @@ TEST_F(ProductAccess, DeleteOnlyTheRecordAtTheAddressAndOfTheType) {
     EXPECT_EQ(shown().size(), 1u);
 }
 
-TEST_F(ProductAccess, KeyfindShowsTheNextProductOnAMiss) {
+TEST_F(ProductAccess, KeyfindShowsTheNextProductOnAMiss)
+{
     add(product("100", "6410000000013", "Kahvi", "100-001-001"));
     add(product("300", "6410000000020", "Tee", "100-001-002"));
     add(product("500", "6410000000037", "Sokeri", "100-001-003"));
@@ -232,9 +255,9 @@ TEST_F(ProductAccess, KeyfindShowsTheNextProductOnAMiss) {
         const char* shows;
     } cases[] = {
         {0, "300", false, "300"},
-        {0, "2", true, "300"},      // first key above the text
+        {0, "2", true, "300"},  // first key above the text
         {0, "", true, "100"},
-        {0, "9", true, "500"},      // past the last key: the last product
+        {0, "9", true, "500"},  // past the last key: the last product
         {2, "Sokeri", false, "500"},
         {2, "Suola", true, "300"},  // "Tee" follows "Suola"
         {1, "6410000000030", true, "500"},
@@ -243,7 +266,8 @@ TEST_F(ProductAccess, KeyfindShowsTheNextProductOnAMiss) {
         shown().clear();
         marked_keys.clear();
         current_key = c.key;
-        if (c.notice) expect_window();
+        if (c.notice)
+            expect_window();
         EXPECT_EQ(dd_keyfind(c.key, c.text), 0) << c.text;
         EXPECT_EQ(std::string(tuote_rec.tuotekdi), c.shows) << c.text;
         EXPECT_EQ(marked_keys, std::vector<int32_t>{c.key});
@@ -255,7 +279,8 @@ TEST_F(ProductAccess, KeyfindShowsTheNextProductOnAMiss) {
     }
 }
 
-TEST_F(ProductAccess, KeyfindOnAnEmptyDatabaseReadsNothing) {
+TEST_F(ProductAccess, KeyfindOnAnEmptyDatabaseReadsNothing)
+{
     tuote_rec = product("OLD", "1", "Vanha", "");
     tuote_dba = 77;
     expect_window();
@@ -264,7 +289,8 @@ TEST_F(ProductAccess, KeyfindOnAnEmptyDatabaseReadsNothing) {
     EXPECT_EQ(tuote_dba, 77);
 }
 
-TEST_F(ProductAccess, KeyUseCheck) {
+TEST_F(ProductAccess, KeyUseCheck)
+{
     int32_t a = add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
     int32_t b = add(product("B1", "6410000000020", "Tee", "100-001-002"));
     struct Case {
@@ -273,21 +299,23 @@ TEST_F(ProductAccess, KeyUseCheck) {
         int32_t dba;
         int16_t expected;
     } cases[] = {
-        {"A1", tq5db::TUOTEKDI, 0, 3},   // taken, new record
-        {"A1", tq5db::TUOTEKDI, a, 0},   // its own value
-        {"A1", tq5db::TUOTEKDI, b, 3},   // another record's value
-        {"C1", tq5db::TUOTEKDI, 0, 0},   // free, new record
-        {"C1", tq5db::TUOTEKDI, a, 2},   // free, existing record
+        {"A1", tq5db::TUOTEKDI, 0, 3},  // taken, new record
+        {"A1", tq5db::TUOTEKDI, a, 0},  // its own value
+        {"A1", tq5db::TUOTEKDI, b, 3},  // another record's value
+        {"C1", tq5db::TUOTEKDI, 0, 0},  // free, new record
+        {"C1", tq5db::TUOTEKDI, a, 2},  // free, existing record
         {"100-001-002", tq5db::LAJITTELUKDI, b, 0},
         {"100-001-002", tq5db::LAJITTELUKDI, a, 3},
         {"6410000000013", tq5db::EANKOODI, a, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VAL_key_str(14, c.text, c.field, 0, c.dba), c.expected) << c.text << " dba " << c.dba;
+        EXPECT_EQ(VAL_key_str(14, c.text, c.field, 0, c.dba), c.expected)
+            << c.text << " dba " << c.dba;
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(ProductAccess, ChangeStampReadsTheKitClock) {
+TEST_F(ProductAccess, ChangeStampReadsTheKitClock)
+{
     kit::test::set_now(19960305, 90512);
     char text[9] = "xxxxxxx";
     int32_t date = 0;
@@ -298,7 +326,8 @@ TEST_F(ProductAccess, ChangeStampReadsTheKitClock) {
     EXPECT_EQ(time, 905);
 }
 
-TEST_F(ProductAccess, FullWidthTextsFitWithTheirTerminator) {
+TEST_F(ProductAccess, FullWidthTextsFitWithTheirTerminator)
+{
     struct tuote_rec p = product("123456789", "6410000000013", "", "999-999-999");
     std::memset(p.nimike, 'N', 30);
     int32_t dba = add(p);

@@ -20,12 +20,14 @@ using dbtest::shown;
 
 namespace {
 
-bool question_shows(const Shown& s, const char* status_line, const std::string& context) {
+bool question_shows(const Shown& s, const char* status_line, const std::string& context)
+{
     return s.kind == Shown::Question && s.text.find(status_line) != std::string::npos &&
            s.text.find(context.substr(0, 40)) != std::string::npos;
 }
 
-mpv day(int32_t date) {
+mpv day(int32_t date)
+{
     mpv d = {};
     d.kassapaiva = date;
     std::strcpy(d.opened_by, "0");
@@ -37,7 +39,8 @@ mpv day(int32_t date) {
     return d;
 }
 
-myy header(int32_t nro, const char* seller) {
+myy header(int32_t nro, const char* seller)
+{
     myy h = {};
     h.myynti_nro = nro;
     h.myynti_tapahtuma = tq1db::T_SALE;
@@ -51,7 +54,8 @@ myy header(int32_t nro, const char* seller) {
     return h;
 }
 
-tuo line(int32_t nro, const char* seller, const char* code) {
+tuo line(int32_t nro, const char* seller, const char* code)
+{
     tuo t = {};
     std::strcpy(t.product_code, code);
     std::strcpy(t.product_name, code);
@@ -63,8 +67,9 @@ tuo line(int32_t nro, const char* seller, const char* code) {
 }
 
 class TillAccess : public dbtest::Shop {
-public:
-    void SetUp() override {
+ public:
+    void SetUp() override
+    {
         dbtest::Shop::SetUp();
         ASSERT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0);
         current_day_address = 0;
@@ -72,7 +77,8 @@ public:
         day_log_switch = sale_log_switch = line_log_switch = '0';
     }
     // Opens a cash day as the cash-day module does and makes it the owner.
-    int32_t open_day(int32_t date) {
+    int32_t open_day(int32_t date)
+    {
         mpv d = day(date);
         EXPECT_EQ(engine::fillnew(tq1db::MPV, &d, 0), 0);
         EXPECT_EQ(engine::connect(tq1db::SYS_PVM_2, 0), 0);
@@ -83,7 +89,8 @@ public:
         return dba;
     }
     // Stores a header and its lines as the sale posting joins them.
-    int32_t post(int32_t nro, const char* seller, std::vector<const char*> codes) {
+    int32_t post(int32_t nro, const char* seller, std::vector<const char*> codes)
+    {
         myy h = header(nro, seller);
         int32_t dba = 0;
         EXPECT_EQ(dd_recwrite_kassa1db(tq1db::MYY, &h, tq1db::PVM_MYY, &dba, 0), 0);
@@ -96,7 +103,8 @@ public:
         return dba;
     }
     // The members of a set of the current owner, as "nro:code" of lines.
-    std::vector<std::string> lines_of(int32_t set) {
+    std::vector<std::string> lines_of(int32_t set)
+    {
         std::vector<std::string> out;
         for (int16_t s = engine::findfm(set, 0); s == 0; s = engine::findnm(set, 0)) {
             tuo t = {};
@@ -107,7 +115,8 @@ public:
     }
 };
 
-TEST_F(TillAccess, ReadersRefuseAWrongDatabaseOrRecordType) {
+TEST_F(TillAccess, ReadersRefuseAWrongDatabaseOrRecordType)
+{
     int32_t day_dba = open_day(19960305);
     myy buffer = header(99, "9");
     int32_t dba = 5;
@@ -122,8 +131,10 @@ TEST_F(TillAccess, ReadersRefuseAWrongDatabaseOrRecordType) {
     ASSERT_EQ(shown().size(), 3u);
     EXPECT_EQ(shown()[0].text, "TQ012: dd_recread_kassa1db tuntematon dbnum 1");
     EXPECT_EQ(shown()[1].text, "TQ012: dd_recread_varastodb tuntematon dbnum 0");
-    EXPECT_EQ(shown()[2].text, "TQ012: dd_recread_kassa1db rtype 10000 ei täsmää, pyydetty recnum 10001");
-    for (const Shown& s : shown()) EXPECT_EQ(s.kind, Shown::Error);
+    EXPECT_EQ(shown()[2].text,
+              "TQ012: dd_recread_kassa1db rtype 10000 ei täsmää, pyydetty recnum 10001");
+    for (const Shown& s : shown())
+        EXPECT_EQ(s.kind, Shown::Error);
     EXPECT_EQ(+buffer.myynti_nro, 99);  // not read
     EXPECT_EQ(dba, 5);
 
@@ -133,7 +144,8 @@ TEST_F(TillAccess, ReadersRefuseAWrongDatabaseOrRecordType) {
     EXPECT_EQ(dba, day_dba);
 }
 
-TEST_F(TillAccess, ParamReaderEndsTheProgramOnAWrongDatabase) {
+TEST_F(TillAccess, ParamReaderEndsTheProgramOnAWrongDatabase)
+{
     payment_method_rec m = {};
     int32_t dba = 0;
     expect_window();
@@ -149,7 +161,8 @@ TEST_F(TillAccess, ParamReaderEndsTheProgramOnAWrongDatabase) {
     kit::test::throw_on_terminate();
 }
 
-TEST_F(TillAccess, CheckedCallsNameTheirContext) {
+TEST_F(TillAccess, CheckedCallsNameTheirContext)
+{
     struct Case {
         const char* what;
         void (*call)(TillAccess&);
@@ -235,7 +248,8 @@ TEST_F(TillAccess, CheckedCallsNameTheirContext) {
         ASSERT_EQ(engine::create_database("tq1db", nullptr), 0);
         ASSERT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0);
         shown().clear();
-        for (const auto& q : c.questions) *q.second ? expect_question() : expect_window();
+        for (const auto& q : c.questions)
+            *q.second ? expect_question() : expect_window();
         try {
             c.call(*this);
         } catch (const kit::test::OutOfKeys&) {
@@ -246,14 +260,16 @@ TEST_F(TillAccess, CheckedCallsNameTheirContext) {
         for (size_t i = 0; i < c.questions.size(); ++i) {
             if (*c.questions[i].second)
                 EXPECT_TRUE(question_shows(shown()[i], c.questions[i].first, c.questions[i].second))
-                    << c.questions[i].second << "\n" << shown()[i].text;
+                    << c.questions[i].second << "\n"
+                    << shown()[i].text;
             else
                 EXPECT_EQ(shown()[i].text, c.questions[i].first);
         }
     }
 }
 
-TEST_F(TillAccess, DuplicateVoucherNumberIsNotStored) {
+TEST_F(TillAccess, DuplicateVoucherNumberIsNotStored)
+{
     open_day(19960305);
     post(1235, "1", {});
     myy h = header(1235, "2");
@@ -265,10 +281,12 @@ TEST_F(TillAccess, DuplicateVoucherNumberIsNotStored) {
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[0].kind, Shown::Error);
     EXPECT_EQ(shown()[0].text, "VIRHE: duplicate_key ==> ohitettu, paina ENTER");
-    EXPECT_TRUE(question_shows(shown()[1], "3 duplicate key, key already exists", "dd_recwrite_kassa1db: fillnew(rec)"));
+    EXPECT_TRUE(question_shows(shown()[1], "3 duplicate key, key already exists",
+                               "dd_recwrite_kassa1db: fillnew(rec)"));
 }
 
-TEST_F(TillAccess, AnAnsweredNoRollsBackTheWholePosting) {
+TEST_F(TillAccess, AnAnsweredNoRollsBackTheWholePosting)
+{
     int32_t day_dba = open_day(19960305);
     ASSERT_EQ(engine::tx_begin("tall_myynti"), 0);
     post(1236, "1", {"A", "B"});
@@ -279,7 +297,8 @@ TEST_F(TillAccess, AnAnsweredNoRollsBackTheWholePosting) {
     expect_question();  // the owner step: the current record is the last line
     dd_recwrite_kassa1db(tq1db::MYY, &h, tq1db::PVM_MYY, &dba, 0);
     ASSERT_EQ(shown().size(), 3u);
-    EXPECT_TRUE(question_shows(shown()[2], "-18 record not legal owner of set", "dd_setor_kassa1db: setor(MYY_TUO)"));
+    EXPECT_TRUE(question_shows(shown()[2], "-18 record not legal owner of set",
+                               "dd_setor_kassa1db: setor(MYY_TUO)"));
     bool committed = true;
     engine::tx_end(&committed);
     EXPECT_FALSE(committed);
@@ -290,7 +309,8 @@ TEST_F(TillAccess, AnAnsweredNoRollsBackTheWholePosting) {
     EXPECT_TRUE(lines_of(tq1db::PVM_TUO).empty());
 }
 
-TEST_F(TillAccess, NewRecordJoinsOnlyTheGivenSet) {
+TEST_F(TillAccess, NewRecordJoinsOnlyTheGivenSet)
+{
     int32_t day_dba = open_day(19960305);
     myy h = header(10, "1");
     int32_t with_set = 0, without = 0;
@@ -307,7 +327,8 @@ TEST_F(TillAccess, NewRecordJoinsOnlyTheGivenSet) {
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(TillAccess, LinesWalkInRowOrderUnderTheirHeaderAndBySellerUnderTheDay) {
+TEST_F(TillAccess, LinesWalkInRowOrderUnderTheirHeaderAndBySellerUnderTheDay)
+{
     int32_t day_dba = open_day(19960305);
     int32_t first = post(1, "2", {"300", "100", "200"});
     post(2, "1", {"900", "050"});
@@ -326,7 +347,8 @@ TEST_F(TillAccess, LinesWalkInRowOrderUnderTheirHeaderAndBySellerUnderTheDay) {
     EXPECT_EQ(lines_of(tq1db::PVM_TUO),
               (std::vector<std::string>{"1:050", "1:900", "2:100", "2:150", "2:200", "2:300"}));
     std::vector<int32_t> headers;
-    for (int16_t s = engine::findfm(tq1db::PVM_MYY, 0); s == 0; s = engine::findnm(tq1db::PVM_MYY, 0)) {
+    for (int16_t s = engine::findfm(tq1db::PVM_MYY, 0); s == 0;
+         s = engine::findnm(tq1db::PVM_MYY, 0)) {
         myy h = {};
         ASSERT_EQ(engine::recread(&h, 0), 0);
         headers.push_back(h.myynti_nro);
@@ -334,11 +356,13 @@ TEST_F(TillAccess, LinesWalkInRowOrderUnderTheirHeaderAndBySellerUnderTheDay) {
     EXPECT_EQ(headers, (std::vector<int32_t>{1, 2, 3}));
 }
 
-TEST_F(TillAccess, TheDayMovesBetweenOpenAndClosedDays) {
+TEST_F(TillAccess, TheDayMovesBetweenOpenAndClosedDays)
+{
     int32_t first = open_day(19960305);
     auto member_of = [](int32_t set) {
         int16_t s = engine::findfm(set, 0);
-        if (s != 0) return int32_t{0};
+        if (s != 0)
+            return int32_t{0};
         mpv d = {};
         EXPECT_EQ(engine::recread(&d, 0), 0);
         EXPECT_EQ(engine::findnm(set, 0), engine::END_OF_SET);
@@ -368,7 +392,8 @@ TEST_F(TillAccess, TheDayMovesBetweenOpenAndClosedDays) {
     EXPECT_EQ(engine::fillnew(tq1db::MPV, &again, 0), engine::DUPLICATE);
 }
 
-TEST_F(TillAccess, FindHeaderByVoucherNumber) {
+TEST_F(TillAccess, FindHeaderByVoucherNumber)
+{
     open_day(19960305);
     int32_t stored = post(1235, "1", {});
     myy h = header(1, "x");
@@ -383,7 +408,8 @@ TEST_F(TillAccess, FindHeaderByVoucherNumber) {
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(TillAccess, FindProductByCodeElseEan) {
+TEST_F(TillAccess, FindProductByCodeElseEan)
+{
     struct tuote_rec p = {};
     std::strcpy(p.tuotekdi, "641000000");
     std::strcpy(p.EANkoodi, "6410000000013");
@@ -419,7 +445,8 @@ TEST_F(TillAccess, FindProductByCodeElseEan) {
         std::memset(&out, 'x', sizeof out);
         int32_t dba = 5;
         EXPECT_EQ(dd_find_tuote_varastodb(c.code, &out, &dba, 1), c.status) << c.code;
-        EXPECT_EQ(std::string(out.tuotekdi, strnlen(out.tuotekdi, sizeof out.tuotekdi)), c.found) << c.code;
+        EXPECT_EQ(std::string(out.tuotekdi, strnlen(out.tuotekdi, sizeof out.tuotekdi)), c.found)
+            << c.code;
         if (c.status != 0) {
             EXPECT_EQ(dba, 0);
         }
@@ -439,7 +466,8 @@ TEST_F(TillAccess, FindProductByCodeElseEan) {
     EXPECT_EQ(dba, dba_a);
 }
 
-TEST_F(TillAccess, StockCountWriteChangesThatFieldOnly) {
+TEST_F(TillAccess, StockCountWriteChangesThatFieldOnly)
+{
     struct tuote_rec p = {};
     std::strcpy(p.tuotekdi, "1001");
     std::strcpy(p.EANkoodi, "6410000000013");
@@ -465,7 +493,8 @@ TEST_F(TillAccess, StockCountWriteChangesThatFieldOnly) {
     EXPECT_EQ(std::memcmp(&after, &p, sizeof p), 0);  // stamp and the rest untouched
 }
 
-TEST_F(TillAccess, FindPaymentMethod) {
+TEST_F(TillAccess, FindPaymentMethod)
+{
     payment_method_rec m = {};
     std::strcpy(m.mtapakoodi, "KÄTE");
     std::strcpy(m.method_name, "Käteinen");
@@ -479,7 +508,8 @@ TEST_F(TillAccess, FindPaymentMethod) {
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(TillAccess, DayUpdateRecordsTheVoucherNumberAndItsLogLine) {
+TEST_F(TillAccess, DayUpdateRecordsTheVoucherNumberAndItsLogLine)
+{
     int32_t dba = open_day(19960305);
     day_log_switch = '1';
     std::memset(&day_buffer, 0, sizeof day_buffer);
@@ -496,7 +526,8 @@ TEST_F(TillAccess, DayUpdateRecordsTheVoucherNumberAndItsLogLine) {
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(TillAccess, UnknownRecordTypeHasNoSets) {
+TEST_F(TillAccess, UnknownRecordTypeHasNoSets)
+{
     expect_window();
     dd_setor_kassa1db(10005, 0);
     ASSERT_EQ(shown().size(), 1u);

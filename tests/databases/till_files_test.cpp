@@ -19,23 +19,29 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
+std::string slurp(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void put(const std::string& path, const std::string& bytes) {
+void put(const std::string& path, const std::string& bytes)
+{
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-bool exists(const char* path) { return ::access(path, F_OK) == 0; }
+bool exists(const char* path)
+{
+    return ::access(path, F_OK) == 0;
+}
 
 // Each test runs in a fresh directory, as the till runs in the shop's one.
 class TillFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
+ protected:
+    void SetUp() override
+    {
         ASSERT_NO_FATAL_FAILURE(dir_.make("tq_tillfiles"));
         ASSERT_NO_FATAL_FAILURE(dir_.enter());
         day_log_switch = sale_log_switch = line_log_switch = '1';
@@ -48,9 +54,13 @@ protected:
     ScratchDir dir_;
 };
 
-std::string golden(const char* name) { return slurp(std::string(GOLDEN_DIR) + "/" + name); }
+std::string golden(const char* name)
+{
+    return slurp(std::string(GOLDEN_DIR) + "/" + name);
+}
 
-TEST_F(TillFiles, DayLogLinesMatchGolden) {
+TEST_F(TillFiles, DayLogLinesMatchGolden)
+{
     mpv& d = day_buffer;
     d.kassapaiva = 19960305;
     std::strcpy(d.opened_by, "0");
@@ -70,7 +80,8 @@ TEST_F(TillFiles, DayLogLinesMatchGolden) {
     EXPECT_EQ(slurp("pvm_rec.log"), golden("pvm_rec.log"));
 }
 
-TEST_F(TillFiles, SaleLogLinesMatchGolden) {
+TEST_F(TillFiles, SaleLogLinesMatchGolden)
+{
     myy& h = sale_header_buffer;
     h.myynti_nro = 1235;
     h.myynti_tapahtuma = 1;
@@ -113,7 +124,8 @@ TEST_F(TillFiles, SaleLogLinesMatchGolden) {
     EXPECT_EQ(slurp("myy_rec.log"), golden("myy_rec.log"));
 }
 
-TEST_F(TillFiles, LineLogQuotesTextsUnescaped) {
+TEST_F(TillFiles, LineLogQuotesTextsUnescaped)
+{
     tuo& t = sale_line_buffer;
     std::strcpy(t.product_code, "1001");
     t.myynti_nro = 1235;
@@ -139,7 +151,8 @@ TEST_F(TillFiles, LineLogQuotesTextsUnescaped) {
     EXPECT_EQ(slurp("tuo_rec.log"), golden("tuo_rec.log"));
 }
 
-TEST_F(TillFiles, TextFieldWithoutTerminatorStopsAtItsWidth) {
+TEST_F(TillFiles, TextFieldWithoutTerminatorStopsAtItsWidth)
+{
     tuo& t = sale_line_buffer;
     std::memset(t.product_code, 'A', sizeof t.product_code);  // no NUL
     std::memset(t.product_name, 'B', sizeof t.product_name);  // no NUL
@@ -148,7 +161,8 @@ TEST_F(TillFiles, TextFieldWithoutTerminatorStopsAtItsWidth) {
               "\"AAAAAAAAAA\",0,\"\",\"" + std::string(31, 'B') + "\",0,0,0,0,0\n");
 }
 
-TEST_F(TillFiles, SwitchesDecideWhichFilesAreWritten) {
+TEST_F(TillFiles, SwitchesDecideWhichFilesAreWritten)
+{
     struct Case {
         char day, sale, line, voucher;
         bool pvm, myy, tuo, tosnro;
@@ -159,7 +173,8 @@ TEST_F(TillFiles, SwitchesDecideWhichFilesAreWritten) {
         {'S', '2', '0', 'x', false, false, false, true},  // only '1' switches a log on
     };
     for (const Case& c : cases) {
-        for (const char* f : {"pvm_rec.log", "myy_rec.log", "tuo_rec.log", "tosnro.log"}) ::unlink(f);
+        for (const char* f : {"pvm_rec.log", "myy_rec.log", "tuo_rec.log", "tosnro.log"})
+            ::unlink(f);
         day_log_switch = c.day;
         sale_log_switch = c.sale;
         line_log_switch = c.line;
@@ -175,7 +190,8 @@ TEST_F(TillFiles, SwitchesDecideWhichFilesAreWritten) {
     }
 }
 
-TEST_F(TillFiles, VoucherFileHoldsOneLineAndIsReplaced) {
+TEST_F(TillFiles, VoucherFileHoldsOneLineAndIsReplaced)
+{
     sale_header_buffer.myynti_nro = 1234;
     save_voucher_number();
     sale_header_buffer.myynti_nro = 1235;
@@ -195,35 +211,38 @@ TEST_F(TillFiles, VoucherFileHoldsOneLineAndIsReplaced) {
     EXPECT_EQ(read_voucher_number_file(), -42);
 }
 
-TEST_F(TillFiles, VoucherFileReaderIsBounded) {
+TEST_F(TillFiles, VoucherFileReaderIsBounded)
+{
     struct Case {
         const char* bytes;  // nullptr: no file
         int32_t expected;
     } cases[] = {
         {nullptr, -1},
         {"", -1},
-        {"1235", -1},            // no line end: counted as missing
+        {"1235", -1},  // no line end: counted as missing
         {"1235\n", 1235},
-        {"1235\r\n", 1235},      // a DOS file
+        {"1235\r\n", 1235},  // a DOS file
         {"  77\n", 77},
         {"12x4\n", 12},
         {"abc\n", 0},
         {"\n", 0},
         {"2147483647\n", 2147483647},
         {"-2147483648\n", INT32_MIN},
-        {"2147483648\n", -1},    // does not fit: no number
+        {"2147483648\n", -1},  // does not fit: no number
         {"99999999999\n", -1},
         {"123456789012345\n", -1},
-        {"500\n600\n", 500},     // only the first line counts
+        {"500\n600\n", 500},  // only the first line counts
     };
     for (const Case& c : cases) {
         ::unlink("tosnro.log");
-        if (c.bytes) put("tosnro.log", c.bytes);
+        if (c.bytes)
+            put("tosnro.log", c.bytes);
         EXPECT_EQ(read_voucher_number_file(), c.expected) << (c.bytes ? c.bytes : "(missing)");
     }
 }
 
-TEST_F(TillFiles, CrashBeforeRenameLeavesTheOldNumber) {
+TEST_F(TillFiles, CrashBeforeRenameLeavesTheOldNumber)
+{
     sale_header_buffer.myynti_nro = 41;
     save_voucher_number();
 
@@ -251,7 +270,8 @@ TEST_F(TillFiles, CrashBeforeRenameLeavesTheOldNumber) {
     EXPECT_FALSE(exists("tosnro.log.tmp"));
 }
 
-TEST_F(TillFiles, FilesThatCannotBeOpenedAreSkippedSilently) {
+TEST_F(TillFiles, FilesThatCannotBeOpenedAreSkippedSilently)
+{
     sale_header_buffer.myynti_nro = 7;
     save_voucher_number();
     // Directories in the way make every open fail, also for root.

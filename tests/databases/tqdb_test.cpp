@@ -24,10 +24,12 @@ struct Result {
     std::string out, err;
 };
 
-Result tqdb(std::vector<std::string> args) {
+Result tqdb(std::vector<std::string> args)
+{
     args.insert(args.begin(), "tqdb");
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     char *out = nullptr, *err = nullptr;
     size_t out_n = 0, err_n = 0;
@@ -45,28 +47,33 @@ Result tqdb(std::vector<std::string> args) {
 // tqdb reads and writes UTF-8, while our literals are CP437.
 const std::string KATE = "K\xC3\x84TE";
 
-int lines_starting(const std::string& text, const std::string& prefix) {
+int lines_starting(const std::string& text, const std::string& prefix)
+{
     int n = 0;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0) ++n;
+        if (line.rfind(prefix, 0) == 0)
+            ++n;
     return n;
 }
 
 class Tqdb : public ::testing::Test {
-protected:
-    void SetUp() override {
+ protected:
+    void SetUp() override
+    {
         ASSERT_NO_FATAL_FAILURE(dir_.make("tq_tqdb"));
         ::setenv("DBFPATH", dir_.path().c_str(), 1);
         ASSERT_EQ(engine::register_dictionary(tq1db_dictionary), 0);
         ASSERT_EQ(engine::register_dictionary(tq5db_dictionary), 0);
         ASSERT_EQ(engine::register_dictionary(tq7db_dictionary), 0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::close();
         ::unsetenv("DBFPATH");
     }
-    std::string file(const char* name, const std::string& text) {
+    std::string file(const char* name, const std::string& text)
+    {
         std::string path = dir_.path() + "/" + name;
         std::ofstream(path) << text;
         return path;
@@ -74,19 +81,22 @@ protected:
     ScratchDir dir_;
 };
 
-TEST_F(Tqdb, InitCreatesTheTillAndProductDatabases) {
+TEST_F(Tqdb, InitCreatesTheTillAndProductDatabases)
+{
     Result r = tqdb({"init", "tq1db", "tq5db"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(tqdb({"check", "tq1db", "tq5db"}).code, 0);
     EXPECT_NE(tqdb({"init", "tq5db"}).code, 0);  // never overwrites
 }
 
-TEST_F(Tqdb, SampleShopFixturesImportAndCheck) {
+TEST_F(Tqdb, SampleShopFixturesImportAndCheck)
+{
     struct Case {
         const char* name;
         std::vector<std::pair<const char*, int>> records;
     } cases[] = {
-        {"tq7db", {{"company_rec ", 1}, {"myyja_r ", 4}, {"payment_method_rec ", 4}, {"defaults_rec ", 1}}},
+        {"tq7db",
+         {{"company_rec ", 1}, {"myyja_r ", 4}, {"payment_method_rec ", 4}, {"defaults_rec ", 1}}},
         {"tq5db", {{"tuote_rec ", 21}}},
         {"tq1db", {}},
     };
@@ -108,20 +118,27 @@ TEST_F(Tqdb, SampleShopFixturesImportAndCheck) {
     }
     // The defaults the till and the cash-day opening take.
     Result d = tqdb({"dump", "tq7db", "defaults_rec"});
-    EXPECT_NE(d.out.find("kauppa_kdi=\"0\" vat_rate=2200 opening_float=50000"), std::string::npos) << d.out;
+    EXPECT_NE(d.out.find("kauppa_kdi=\"0\" vat_rate=2200 opening_float=50000"), std::string::npos)
+        << d.out;
     Result m = tqdb({"dump", "tq7db", "payment_method_rec"});
     EXPECT_NE(m.out.find("mtapakoodi=\"" + KATE + "\""), std::string::npos);
 }
 
-TEST_F(Tqdb, DumpShowsTheFieldNamesAndSetLinks) {
+TEST_F(Tqdb, DumpShowsTheFieldNamesAndSetLinks)
+{
     ASSERT_EQ(tqdb({"init", "tq1db", "tq5db"}).code, 0);
     std::string sale =
-        "mpv dba=d kassapaiva=19960305 opened_by=\"1\" opened_time=815 first_voucher=1235 @connect=sys_pvm_2:0\n"
+        "mpv dba=d kassapaiva=19960305 opened_by=\"1\" opened_time=815 first_voucher=1235 "
+        "@connect=sys_pvm_2:0\n"
         "myy dba=h myynti_nro=1235 myynti_tapahtuma=1 cash_day=19960305 seller_code=\"2\" "
-        "slot[0].method_code=\"" + KATE + "\" slot[0].amount=3000 total=3000 @connect=PVM_MYY:d\n"
-        "tuo dba=l2 product_code=\"1002\" seller_code=\"2\" myynti_nro=1235 quantity=1 @connect=MYY_TUO:h "
+        "slot[0].method_code=\"" +
+        KATE +
+        "\" slot[0].amount=3000 total=3000 @connect=PVM_MYY:d\n"
+        "tuo dba=l2 product_code=\"1002\" seller_code=\"2\" myynti_nro=1235 quantity=1 "
+        "@connect=MYY_TUO:h "
         "@connect=PVM_TUO:d\n"
-        "tuo dba=l1 product_code=\"1001\" seller_code=\"2\" myynti_nro=1235 quantity=2 @connect=MYY_TUO:h "
+        "tuo dba=l1 product_code=\"1001\" seller_code=\"2\" myynti_nro=1235 quantity=2 "
+        "@connect=MYY_TUO:h "
         "@connect=PVM_TUO:d\n";
     Result imp = tqdb({"import", "tq1db", file("sale.txt", sale)});
     ASSERT_EQ(imp.code, 0) << imp.err;
@@ -130,12 +147,16 @@ TEST_F(Tqdb, DumpShowsTheFieldNamesAndSetLinks) {
     ASSERT_EQ(dump.code, 0);
     EXPECT_NE(dump.out.find(" slot[0].method_code=\"" + KATE + "\""), std::string::npos);
     for (const char* name :
-         {"mpv dba=", " kassapaiva=19960305 opened_by=\"1\" opened_date=0 opened_time=815 first_voucher=1235",
+         {"mpv dba=",
+          " kassapaiva=19960305 opened_by=\"1\" opened_date=0 opened_time=815 first_voucher=1235",
           " closed_by=\"\"", " last_voucher=0 cashier_code=\"\"", "@connect=sys_pvm_2:0",
-          "myy dba=", " myynti_nro=1235 myynti_tapahtuma=1 cash_day=19960305 time_hhmm=0 manual_total=0",
+          "myy dba=",
+          " myynti_nro=1235 myynti_tapahtuma=1 cash_day=19960305 time_hhmm=0 manual_total=0",
           " slot[0].amount=3000 slot[1].method_code=\"\"", " net_margin=0 extra_text=\"\"",
-          "tuo dba=", " product_code=\"1002\" product_name=\"\" seller_code=\"2\" myynti_nro=1235 quantity=1",
-          " eri_day=0 sort_code=\"\" item_class=\"\" yksikko=\"\"", "@connect=MYY_TUO:", "@connect=PVM_TUO:"})
+          "tuo dba=",
+          " product_code=\"1002\" product_name=\"\" seller_code=\"2\" myynti_nro=1235 quantity=1",
+          " eri_day=0 sort_code=\"\" item_class=\"\" yksikko=\"\"",
+          "@connect=MYY_TUO:", "@connect=PVM_TUO:"})
         EXPECT_NE(dump.out.find(name), std::string::npos) << name << "\n" << dump.out;
     EXPECT_EQ(dump.out.find("reserved"), std::string::npos);  // no field of its own
 
@@ -144,7 +165,8 @@ TEST_F(Tqdb, DumpShowsTheFieldNamesAndSetLinks) {
     ASSERT_EQ(engine::findfm(tq1db::SYS_PVM_2, 0), 0);
     ASSERT_EQ(engine::setor(tq1db::PVM_TUO, 0), 0);
     std::string order;
-    for (int16_t s = engine::findfm(tq1db::PVM_TUO, 0); s == 0; s = engine::findnm(tq1db::PVM_TUO, 0)) {
+    for (int16_t s = engine::findfm(tq1db::PVM_TUO, 0); s == 0;
+         s = engine::findnm(tq1db::PVM_TUO, 0)) {
         tuo t;
         ASSERT_EQ(engine::recread(&t, 0), 0);
         order += std::string(t.product_code) + " ";

@@ -11,7 +11,7 @@
 namespace testdb {
 
 struct CallbackLog {
-  std::vector<std::pair<int16_t, std::string>> calls;
+    std::vector<std::pair<int16_t, std::string>> calls;
 };
 CallbackLog& callback_log();
 void install_callback();  // records every call in callback_log()
@@ -19,13 +19,13 @@ void install_callback();  // records every call in callback_log()
 // Makes a fresh directory, points DBFPATH at it; removes it on destruction.
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
 
  private:
-  std::string path_;
+    std::string path_;
 };
 
 void register_test_dictionary();

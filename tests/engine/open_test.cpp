@@ -20,190 +20,202 @@ namespace {
 
 class Open : public ::testing::Test {
  protected:
-  void SetUp() override {
-    register_test_dictionary();
-    install_callback();
-    callback_log().calls.clear();
-  }
-  void TearDown() override { engine::close(); }
-  static void sql(const std::string& file, const char* statement) {
-    sqlite3* c = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &c), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(c, statement, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(c);
-  }
-  TempDir dir;
+    void SetUp() override
+    {
+        register_test_dictionary();
+        install_callback();
+        callback_log().calls.clear();
+    }
+    void TearDown() override { engine::close(); }
+    static void sql(const std::string& file, const char* statement)
+    {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &c), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(c, statement, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(c);
+    }
+    TempDir dir;
 };
 
-TEST_F(Open, RefusedOpens) {
-  make_databases({"ta"});
-  struct Case {
-    const char* names;
-    const char* mode;
-    int16_t want;
-  } cases[] = {
-      {"missing", "x", engine::E_FILE_OPEN},
-      {"ta;missing", "x", engine::E_FILE_OPEN},
-      {"ta", "s", engine::E_BAD_MODE},
-      {"ta", nullptr, engine::E_BAD_MODE},
-      {"../ta", "x", engine::E_NAME},
-      {"", "x", engine::E_NAME},
-      {"ta;", "x", engine::E_NAME},
-      {"t a", "x", engine::E_NAME},
-      {"abcdefghijabcdefghijabcdefghij12", "x", engine::E_NAME},
-      {"ta;ta", "x", engine::E_EXCLUSIVE},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.names);
-    callback_log().calls.clear();
-    EXPECT_EQ(engine::open(c.names, c.mode), c.want);
-    EXPECT_EQ(engine::status_word, c.want);
-    EXPECT_EQ(engine::open_count(), 0);  // all or nothing
-    ASSERT_EQ(callback_log().calls.size(), 1u);
-    EXPECT_EQ(callback_log().calls[0].first, c.want);
-  }
-  EXPECT_NE(callback_log().calls.size(), 0u);
-  // Nothing stayed locked by the failures.
-  ASSERT_EQ(engine::open("ta", "x"), 0);
-  EXPECT_EQ(engine::open("ta", "x"), engine::E_NOT_CLOSED);
-  EXPECT_EQ(engine::open_count(), 1);
-}
-
-TEST_F(Open, MissingDatabaseNamesThePath) {
-  EXPECT_EQ(engine::open("tq1db", "x"), engine::E_FILE_OPEN);
-  EXPECT_NE(std::string(engine::last_message()).find(dir.file("tq1db")), std::string::npos);
-  EXPECT_NE(std::string(engine::last_message()).find("error opening file"), std::string::npos);
-}
-
-TEST_F(Open, CreateRefusesToOverwrite) {
-  make_databases({"ta"});
-  EXPECT_EQ(engine::create_database("ta", "testdb"), engine::E_FILE_OPEN);
-  EXPECT_EQ(engine::create_database("tb", "nosuchdict"), engine::E_BAD_DB);
-  EXPECT_EQ(engine::create_database("a/b", "testdb"), engine::E_NAME);
-}
-
-TEST_F(Open, DictionaryMismatchesFailClearly) {
-  make_databases({"ta", "tb", "tc"});
-  sql(dir.file("tb"), "UPDATE nw_meta SET v = 'nodict' WHERE k = 'dict'");
-  sql(dir.file("tc"), "UPDATE nw_meta SET v = '0123456789abcdef' WHERE k = 'fingerprint'");
-  std::ofstream(dir.file("junk")) << "not a database at all, just some text to fill a page";
-  EXPECT_EQ(engine::open("tb", "x"), engine::E_BAD_DB);
-  EXPECT_EQ(engine::open("tc", "x"), engine::E_DICTIONARY);
-  EXPECT_EQ(engine::open("junk", "x"), engine::E_DICTIONARY);
-  // A file named after a registered dictionary must hold that dictionary;
-  // a file of another name opens with the dictionary it holds.
-  static constexpr engine::FieldDef f[] = {{0, "a", 0, 4, engine::FieldType::Int32, engine::KeyKind::Unique}};
-  static constexpr engine::RecordDef r[] = {{10000, "r", 4, f}};
-  static constexpr engine::Dictionary other = {"otherdb", r};
-  ASSERT_EQ(engine::register_dictionary(other), 0);
-  ASSERT_EQ(engine::create_database("x", "otherdb"), 0);
-  ASSERT_EQ(std::rename(dir.file("x").c_str(), dir.file("testdb").c_str()), 0);
-  EXPECT_EQ(engine::open("testdb", "x"), engine::E_DICTIONARY);
-  ASSERT_EQ(engine::create_database("kokeilu", "otherdb"), 0);
-  ASSERT_EQ(engine::open("kokeilu;ta", "x"), 0);
-  EXPECT_EQ(engine::db_dictionary(0), &other);
-  EXPECT_EQ(engine::db_dictionary(1), &dictionary());
-}
-
-TEST_F(Open, SecondProgramFailsAtOnce) {
-  make_databases({"ta", "tb"});
-  int ready[2], done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    char c = engine::open("tb", "x") == 0 ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(done[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
-  auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(engine::open("ta;tb", "x"), engine::E_EXCLUSIVE);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
-  EXPECT_NE(std::string(engine::last_message()).find("in use"), std::string::npos);
-  EXPECT_EQ(engine::open_count(), 0);
-  ASSERT_EQ(engine::open("ta", "x"), 0);  // the other one is free
-  engine::close();
-  ASSERT_EQ(write(done[1], "x", 1), 1);
-  int st;
-  waitpid(pid, &st, 0);
-  EXPECT_EQ(engine::open("ta;tb", "x"), 0);
-}
-
-TEST_F(Open, CloseWithAnOpenTransactionRollsBack) {
-  make_databases({"ta", "tb"});
-  ASSERT_EQ(engine::open("ta;tb", "x"), 0);
-  day_rec d{};
-  d.day = 1;
-  ASSERT_EQ(engine::fillnew(DAY, &d, 0), 0);  // outside: stays
-  ASSERT_EQ(engine::tx_begin("post"), 0);
-  d.day = 2;
-  ASSERT_EQ(engine::fillnew(DAY, &d, 0), 0);
-  ASSERT_EQ(engine::fillnew(DAY, &d, 1), 0);
-  ASSERT_EQ(engine::close(), 0);
-  EXPECT_FALSE(engine::tx_active());
-  ASSERT_EQ(engine::open("ta;tb", "x"), 0);
-  int32_t k = 1;
-  EXPECT_EQ(engine::keyfind(DAY_KEY, &k, 0), 0);
-  k = 2;
-  EXPECT_EQ(engine::keyfind(DAY_KEY, &k, 0), engine::NOT_FOUND);
-  EXPECT_EQ(engine::keyfind(DAY_KEY, &k, 1), engine::NOT_FOUND);
-  EXPECT_EQ(check_all(), "");
-}
-
-TEST_F(Open, CurrencyIsPerDatabase) {
-  make_databases({"ta", "tb"});
-  ASSERT_EQ(engine::open("ta;tb", "x"), 0);
-  EXPECT_STREQ(engine::db_name(1), "tb");
-  for (int dbn = 0; dbn < 2; ++dbn)
-    for (int32_t day : {1, 2, 3}) {
-      day_rec d{};
-      d.day = day * (dbn + 1) * 10;
-      ASSERT_EQ(engine::fillnew(DAY, &d, dbn), 0);
+TEST_F(Open, RefusedOpens)
+{
+    make_databases({"ta"});
+    struct Case {
+        const char* names;
+        const char* mode;
+        int16_t want;
+    } cases[] = {
+        {"missing", "x", engine::E_FILE_OPEN},
+        {"ta;missing", "x", engine::E_FILE_OPEN},
+        {"ta", "s", engine::E_BAD_MODE},
+        {"ta", nullptr, engine::E_BAD_MODE},
+        {"../ta", "x", engine::E_NAME},
+        {"", "x", engine::E_NAME},
+        {"ta;", "x", engine::E_NAME},
+        {"t a", "x", engine::E_NAME},
+        {"abcdefghijabcdefghijabcdefghij12", "x", engine::E_NAME},
+        {"ta;ta", "x", engine::E_EXCLUSIVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        callback_log().calls.clear();
+        EXPECT_EQ(engine::open(c.names, c.mode), c.want);
+        EXPECT_EQ(engine::status_word, c.want);
+        EXPECT_EQ(engine::open_count(), 0);  // all or nothing
+        ASSERT_EQ(callback_log().calls.size(), 1u);
+        EXPECT_EQ(callback_log().calls[0].first, c.want);
     }
-  ASSERT_EQ(engine::keyfirst(DAY_KEY, 0), 0);
-  std::vector<int32_t> got;
-  for (int16_t s = 0; s == 0; s = engine::keynext(DAY_KEY, 0)) {
-    int32_t v;
-    engine::crread(DAY_KEY, &v, 0);
-    got.push_back(v);
-    ASSERT_EQ(engine::keylast(DAY_KEY, 1), 0);  // moves db 1 only
-    ASSERT_EQ(engine::tx_begin("t"), 0);
-    ASSERT_EQ(engine::tx_end(), 0);
-  }
-  EXPECT_EQ(got, (std::vector<int32_t>{10, 20, 30}));
-  ASSERT_EQ(engine::select_db(1), 0);
-  int32_t v;
-  ASSERT_EQ(engine::crread(DAY_KEY, &v, engine::CURRENT_DB), 0);
-  EXPECT_EQ(v, 60);
-  EXPECT_EQ(engine::select_db(2), engine::E_BAD_DB);
-  EXPECT_EQ(engine::keyfirst(DAY_KEY, 5), engine::E_BAD_DB);
-  engine::close();
-  EXPECT_EQ(engine::keyfirst(DAY_KEY, 0), engine::E_NOT_OPEN);
+    EXPECT_NE(callback_log().calls.size(), 0u);
+    // Nothing stayed locked by the failures.
+    ASSERT_EQ(engine::open("ta", "x"), 0);
+    EXPECT_EQ(engine::open("ta", "x"), engine::E_NOT_CLOSED);
+    EXPECT_EQ(engine::open_count(), 1);
 }
 
-TEST_F(Open, FaultyDictionariesAreRefused) {
-  static constexpr engine::FieldDef bad_fields[] = {
-      {1000, "a", 0, 4, engine::FieldType::Int32, engine::KeyKind::None},  // record 0 needs 0..999
-  };
-  static constexpr engine::RecordDef bad_records[] = {{10000, "r", 4, bad_fields}};
-  static constexpr engine::Dictionary bad = {"baddb", bad_records};
-  EXPECT_EQ(engine::register_dictionary(bad), engine::E_BAD_DB);
-  EXPECT_NE(std::string(engine::last_message()).find("field 1000"), std::string::npos);
-  static constexpr engine::FieldDef wide[] = {
-      {0, "a", 2, 4, engine::FieldType::Int32, engine::KeyKind::None},  // beyond size 4
-  };
-  static constexpr engine::RecordDef wide_records[] = {{10000, "r", 4, wide}};
-  static constexpr engine::Dictionary wide_db = {"widedb", wide_records};
-  EXPECT_EQ(engine::register_dictionary(wide_db), engine::E_BAD_DB);
-  static constexpr engine::Dictionary twin = {"testdb", wide_records};
-  EXPECT_EQ(engine::register_dictionary(twin), engine::E_BAD_DB);
-  EXPECT_EQ(engine::find_dictionary("baddb"), nullptr);
-  EXPECT_EQ(engine::find_dictionary("testdb"), &dictionary());
+TEST_F(Open, MissingDatabaseNamesThePath)
+{
+    EXPECT_EQ(engine::open("tq1db", "x"), engine::E_FILE_OPEN);
+    EXPECT_NE(std::string(engine::last_message()).find(dir.file("tq1db")), std::string::npos);
+    EXPECT_NE(std::string(engine::last_message()).find("error opening file"), std::string::npos);
+}
+
+TEST_F(Open, CreateRefusesToOverwrite)
+{
+    make_databases({"ta"});
+    EXPECT_EQ(engine::create_database("ta", "testdb"), engine::E_FILE_OPEN);
+    EXPECT_EQ(engine::create_database("tb", "nosuchdict"), engine::E_BAD_DB);
+    EXPECT_EQ(engine::create_database("a/b", "testdb"), engine::E_NAME);
+}
+
+TEST_F(Open, DictionaryMismatchesFailClearly)
+{
+    make_databases({"ta", "tb", "tc"});
+    sql(dir.file("tb"), "UPDATE nw_meta SET v = 'nodict' WHERE k = 'dict'");
+    sql(dir.file("tc"), "UPDATE nw_meta SET v = '0123456789abcdef' WHERE k = 'fingerprint'");
+    std::ofstream(dir.file("junk")) << "not a database at all, just some text to fill a page";
+    EXPECT_EQ(engine::open("tb", "x"), engine::E_BAD_DB);
+    EXPECT_EQ(engine::open("tc", "x"), engine::E_DICTIONARY);
+    EXPECT_EQ(engine::open("junk", "x"), engine::E_DICTIONARY);
+    // A file named after a registered dictionary must hold that dictionary;
+    // a file of another name opens with the dictionary it holds.
+    static constexpr engine::FieldDef f[] = {
+        {0, "a", 0, 4, engine::FieldType::Int32, engine::KeyKind::Unique}};
+    static constexpr engine::RecordDef r[] = {{10000, "r", 4, f}};
+    static constexpr engine::Dictionary other = {"otherdb", r};
+    ASSERT_EQ(engine::register_dictionary(other), 0);
+    ASSERT_EQ(engine::create_database("x", "otherdb"), 0);
+    ASSERT_EQ(std::rename(dir.file("x").c_str(), dir.file("testdb").c_str()), 0);
+    EXPECT_EQ(engine::open("testdb", "x"), engine::E_DICTIONARY);
+    ASSERT_EQ(engine::create_database("kokeilu", "otherdb"), 0);
+    ASSERT_EQ(engine::open("kokeilu;ta", "x"), 0);
+    EXPECT_EQ(engine::db_dictionary(0), &other);
+    EXPECT_EQ(engine::db_dictionary(1), &dictionary());
+}
+
+TEST_F(Open, SecondProgramFailsAtOnce)
+{
+    make_databases({"ta", "tb"});
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        char c = engine::open("tb", "x") == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(done[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(engine::open("ta;tb", "x"), engine::E_EXCLUSIVE);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_NE(std::string(engine::last_message()).find("in use"), std::string::npos);
+    EXPECT_EQ(engine::open_count(), 0);
+    ASSERT_EQ(engine::open("ta", "x"), 0);  // the other one is free
+    engine::close();
+    ASSERT_EQ(write(done[1], "x", 1), 1);
+    int st;
+    waitpid(pid, &st, 0);
+    EXPECT_EQ(engine::open("ta;tb", "x"), 0);
+}
+
+TEST_F(Open, CloseWithAnOpenTransactionRollsBack)
+{
+    make_databases({"ta", "tb"});
+    ASSERT_EQ(engine::open("ta;tb", "x"), 0);
+    day_rec d{};
+    d.day = 1;
+    ASSERT_EQ(engine::fillnew(DAY, &d, 0), 0);  // outside: stays
+    ASSERT_EQ(engine::tx_begin("post"), 0);
+    d.day = 2;
+    ASSERT_EQ(engine::fillnew(DAY, &d, 0), 0);
+    ASSERT_EQ(engine::fillnew(DAY, &d, 1), 0);
+    ASSERT_EQ(engine::close(), 0);
+    EXPECT_FALSE(engine::tx_active());
+    ASSERT_EQ(engine::open("ta;tb", "x"), 0);
+    int32_t k = 1;
+    EXPECT_EQ(engine::keyfind(DAY_KEY, &k, 0), 0);
+    k = 2;
+    EXPECT_EQ(engine::keyfind(DAY_KEY, &k, 0), engine::NOT_FOUND);
+    EXPECT_EQ(engine::keyfind(DAY_KEY, &k, 1), engine::NOT_FOUND);
+    EXPECT_EQ(check_all(), "");
+}
+
+TEST_F(Open, CurrencyIsPerDatabase)
+{
+    make_databases({"ta", "tb"});
+    ASSERT_EQ(engine::open("ta;tb", "x"), 0);
+    EXPECT_STREQ(engine::db_name(1), "tb");
+    for (int dbn = 0; dbn < 2; ++dbn)
+        for (int32_t day : {1, 2, 3}) {
+            day_rec d{};
+            d.day = day * (dbn + 1) * 10;
+            ASSERT_EQ(engine::fillnew(DAY, &d, dbn), 0);
+        }
+    ASSERT_EQ(engine::keyfirst(DAY_KEY, 0), 0);
+    std::vector<int32_t> got;
+    for (int16_t s = 0; s == 0; s = engine::keynext(DAY_KEY, 0)) {
+        int32_t v;
+        engine::crread(DAY_KEY, &v, 0);
+        got.push_back(v);
+        ASSERT_EQ(engine::keylast(DAY_KEY, 1), 0);  // moves db 1 only
+        ASSERT_EQ(engine::tx_begin("t"), 0);
+        ASSERT_EQ(engine::tx_end(), 0);
+    }
+    EXPECT_EQ(got, (std::vector<int32_t>{10, 20, 30}));
+    ASSERT_EQ(engine::select_db(1), 0);
+    int32_t v;
+    ASSERT_EQ(engine::crread(DAY_KEY, &v, engine::CURRENT_DB), 0);
+    EXPECT_EQ(v, 60);
+    EXPECT_EQ(engine::select_db(2), engine::E_BAD_DB);
+    EXPECT_EQ(engine::keyfirst(DAY_KEY, 5), engine::E_BAD_DB);
+    engine::close();
+    EXPECT_EQ(engine::keyfirst(DAY_KEY, 0), engine::E_NOT_OPEN);
+}
+
+TEST_F(Open, FaultyDictionariesAreRefused)
+{
+    static constexpr engine::FieldDef bad_fields[] = {
+        {1000, "a", 0, 4, engine::FieldType::Int32,
+         engine::KeyKind::None},  // record 0 needs 0..999
+    };
+    static constexpr engine::RecordDef bad_records[] = {{10000, "r", 4, bad_fields}};
+    static constexpr engine::Dictionary bad = {"baddb", bad_records};
+    EXPECT_EQ(engine::register_dictionary(bad), engine::E_BAD_DB);
+    EXPECT_NE(std::string(engine::last_message()).find("field 1000"), std::string::npos);
+    static constexpr engine::FieldDef wide[] = {
+        {0, "a", 2, 4, engine::FieldType::Int32, engine::KeyKind::None},  // beyond size 4
+    };
+    static constexpr engine::RecordDef wide_records[] = {{10000, "r", 4, wide}};
+    static constexpr engine::Dictionary wide_db = {"widedb", wide_records};
+    EXPECT_EQ(engine::register_dictionary(wide_db), engine::E_BAD_DB);
+    static constexpr engine::Dictionary twin = {"testdb", wide_records};
+    EXPECT_EQ(engine::register_dictionary(twin), engine::E_BAD_DB);
+    EXPECT_EQ(engine::find_dictionary("baddb"), nullptr);
+    EXPECT_EQ(engine::find_dictionary("testdb"), &dictionary());
 }
 
 }  // namespace

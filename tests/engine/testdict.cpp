@@ -67,6 +67,9 @@ constexpr engine::Dictionary dict = {"testdb", records, sets, files};
 
 }  // namespace
 
-const engine::Dictionary& dictionary() { return dict; }
+const engine::Dictionary& dictionary()
+{
+    return dict;
+}
 
 }  // namespace testdb

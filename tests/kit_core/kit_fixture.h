@@ -7,16 +7,19 @@
 
 class KitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    kit::test::start_headless();
-    kit::test::throw_on_terminate();
-  }
-  void TearDown() override { kit::test::stop(); }
+    void SetUp() override
+    {
+        kit::test::start_headless();
+        kit::test::throw_on_terminate();
+    }
+    void TearDown() override { kit::test::stop(); }
 };
 
 // A row of the screen without trailing blanks.
-inline std::string trimmed_row(int r) {
-  std::string s = kit::test::row(r);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+inline std::string trimmed_row(int r)
+{
+    std::string s = kit::test::row(r);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
 }

@@ -15,15 +15,18 @@ struct LibDel {
 using LibPtr = std::unique_ptr<kit::Library, LibDel>;
 
 // Null on a definition error, whose text goes to *err.
-inline LibPtr parse_library(const std::string& text, const char* file, std::string* err = nullptr) {
+inline LibPtr parse_library(const std::string& text, const char* file, std::string* err = nullptr)
+{
     std::string e;
     LibPtr lib(kit::library_parse(text.data(), text.size(), file, &e));
-    if (err) *err = e;
+    if (err)
+        *err = e;
     return lib;
 }
 
 // A library the test expects to parse.
-inline LibPtr library_of(const std::string& text, const char* file) {
+inline LibPtr library_of(const std::string& text, const char* file)
+{
     std::string err;
     LibPtr lib = parse_library(text, file, &err);
     EXPECT_TRUE(lib) << err;

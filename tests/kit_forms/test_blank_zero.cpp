@@ -18,7 +18,7 @@ struct bz_row {
     int32_t total;
 };
 struct bz_data {
-    int32_t typed;   // same picture, no option: shows its 0
+    int32_t typed;  // same picture, no option: shows its 0
     int16_t copies;
     bz_row rows[3];
 };
@@ -46,11 +46,18 @@ form bz_fm at=0,0 size=8,40 start=sr
 end
 )";
 
-kf::LibPtr lib_of(const std::string& text) { return kf::library_of(text, "bz.dlb"); }
+kf::LibPtr lib_of(const std::string& text)
+{
+    return kf::library_of(text, "bz.dlb");
+}
 
-std::string cells(int screen_row) { return kit::test::row(screen_row).substr(0, 27); }
+std::string cells(int screen_row)
+{
+    return kit::test::row(screen_row).substr(0, 27);
+}
 
-TEST_F(FormTest, BlankZeroCellsAreEmptyUntilEntered) {
+TEST_F(FormTest, BlankZeroCellsAreEmptyUntilEntered)
+{
     auto lib = lib_of(k_lib);
     bz_data d{};
     std::strcpy(d.rows[0].code, "1001");
@@ -72,7 +79,9 @@ TEST_F(FormTest, BlankZeroCellsAreEmptyUntilEntered) {
     EXPECT_STREQ(out, "0,00");
 
     kit::test::keys({kit::K_DOWN, kit::K_TAB});  // the second row's quantity
-    kit::test::at_wait([] { EXPECT_EQ(cells(3), "      0               -0,05") << "the entered cell shows its value"; });
+    kit::test::at_wait([] {
+        EXPECT_EQ(cells(3), "      0               -0,05") << "the entered cell shows its value";
+    });
     kit::test::type("3");
     kit::test::key(kit::K_TAB);
     kit::test::at_wait([] { EXPECT_EQ(cells(3), "          3 0,00      -0,05"); });
@@ -101,14 +110,18 @@ TEST_F(FormTest, BlankZeroCellsAreEmptyUntilEntered) {
     kit::form_free(f);
 }
 
-TEST_F(FormTest, BlankZeroInFormsBuiltInCode) {
+TEST_F(FormTest, BlankZeroInFormsBuiltInCode)
+{
     int16_t count = 0;
     double rate = 0.004;  // shows as 0,00: blank
     double other = 1.5;
     kit::Form* f = kit::form_new({.name = "c", .row = 0, .col = 0, .height = 5, .width = 30});
-    kit::form_add_field(f, kf::field_desc("count", 0, 0, &count, kit::Type::Short, 2, "####", kit::OPT_BLANKZERO));
-    kit::form_add_field(f, kf::field_desc("rate", 1, 0, &rate, kit::Type::Double, 8, "##@##", kit::OPT_BLANKZERO));
-    kit::form_add_field(f, kf::field_desc("other", 2, 0, &other, kit::Type::Double, 8, "##@##", kit::OPT_BLANKZERO));
+    kit::form_add_field(
+        f, kf::field_desc("count", 0, 0, &count, kit::Type::Short, 2, "####", kit::OPT_BLANKZERO));
+    kit::form_add_field(
+        f, kf::field_desc("rate", 1, 0, &rate, kit::Type::Double, 8, "##@##", kit::OPT_BLANKZERO));
+    kit::form_add_field(f, kf::field_desc("other", 2, 0, &other, kit::Type::Double, 8, "##@##",
+                                          kit::OPT_BLANKZERO));
     kit::form_show(f);
     EXPECT_EQ(kit::test::row(0).substr(0, 4), "    ");
     EXPECT_EQ(kit::test::row(1).substr(0, 5), "     ");
@@ -125,7 +138,8 @@ TEST_F(FormTest, BlankZeroInFormsBuiltInCode) {
     kit::form_free(f);
 }
 
-TEST_F(FormTest, BlankZeroOnlyOnNumbers) {
+TEST_F(FormTest, BlankZeroOnlyOnNumbers)
+{
     const char* text = R"(form bz_fm at=0,0 size=8,40
   region sr 2 0 rows=rows shown=3
     column code 0 buf=code width=5 opt=blankzero

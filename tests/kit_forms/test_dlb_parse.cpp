@@ -12,7 +12,10 @@ namespace {
 
 using kf::LibPtr;
 
-LibPtr parse(const std::string& text, std::string* err = nullptr) { return kf::parse_library(text, "test.dlb", err); }
+LibPtr parse(const std::string& text, std::string* err = nullptr)
+{
+    return kf::parse_library(text, "test.dlb", err);
+}
 
 const char* k_cash_form = R"(library tq1
 # the cash form
@@ -38,7 +41,8 @@ menu mn71 popup at=4,4
 end
 )";
 
-TEST(DlbParse, ReadsFormsItemsAndMenus) {
+TEST(DlbParse, ReadsFormsItemsAndMenus)
+{
     std::string err;
     LibPtr lib = parse(k_cash_form, &err);
     ASSERT_TRUE(lib) << err;
@@ -68,7 +72,8 @@ TEST(DlbParse, ReadsFormsItemsAndMenus) {
     EXPECT_EQ(kit::library_form(lib.get(), "nope"), nullptr);
 }
 
-TEST(DlbParse, MalformedInputNamesFileAndLine) {
+TEST(DlbParse, MalformedInputNamesFileAndLine)
+{
     struct Case {
         const char* text;
         const char* want;  // expected start of the error
@@ -78,23 +83,33 @@ TEST(DlbParse, MalformedInputNamesFileAndLine) {
         {"form f at=1,1 size=2,2\n  field a 1 1\nend\n", "test.dlb:2: attribute buf missing"},
         {"form f at=1,1 size=2,2\n  field a 1 1 buf=x\n", "test.dlb:2: form f has no end"},
         {"form f at=1,1 size=2,2\n  field a x 1 buf=x\nend\n", "test.dlb:2: row must be a number"},
-        {"form f at=1,1 size=2,2\n  field a 1 1 buf=x colour=3\nend\n", "test.dlb:2: unknown attribute colour"},
-        {"form f at=1,1 size=2,2\n  field a 1 1 buf=x type=money\nend\n", "test.dlb:2: unknown value 'money' in type"},
-        {"form f at=1,1 size=2,2\n  field a 1 1 buf=x\n  field a 2 1 buf=y\nend\n", "test.dlb:3: item a defined twice"},
-        {"form f at=1,1 size=2,2\nend\nform f at=1,1 size=2,2\nend\n", "test.dlb:3: object f defined twice"},
+        {"form f at=1,1 size=2,2\n  field a 1 1 buf=x colour=3\nend\n",
+         "test.dlb:2: unknown attribute colour"},
+        {"form f at=1,1 size=2,2\n  field a 1 1 buf=x type=money\nend\n",
+         "test.dlb:2: unknown value 'money' in type"},
+        {"form f at=1,1 size=2,2\n  field a 1 1 buf=x\n  field a 2 1 buf=y\nend\n",
+         "test.dlb:3: item a defined twice"},
+        {"form f at=1,1 size=2,2\nend\nform f at=1,1 size=2,2\nend\n",
+         "test.dlb:3: object f defined twice"},
         {"\n\nwidget x\n", "test.dlb:3: unknown statement 'widget'"},
         {"form f at=1 size=2,2\nend\n", "test.dlb:1: at must be ROW,COL"},
-        {"form f at=1,1 size=2,2\n  region r 1 1 rows=rows shown=2\n  end\nend\n", "test.dlb:2: region r has no columns"},
-        {"form f at=1,1 size=2,2\n  region r 1 1 rows=rows shown=2\n  text 1 1 \"a\"\n", "test.dlb:3: only columns"},
-        {"menu m popup at=1,1\n  item \"A\"\nend\n", "test.dlb:2: item needs either action or submenu"},
-        {"menu m popup at=1,1\n  item \"A\" submenu=zz\nend\n", "test.dlb:2: submenu zz not in the library"},
+        {"form f at=1,1 size=2,2\n  region r 1 1 rows=rows shown=2\n  end\nend\n",
+         "test.dlb:2: region r has no columns"},
+        {"form f at=1,1 size=2,2\n  region r 1 1 rows=rows shown=2\n  text 1 1 \"a\"\n",
+         "test.dlb:3: only columns"},
+        {"menu m popup at=1,1\n  item \"A\"\nend\n",
+         "test.dlb:2: item needs either action or submenu"},
+        {"menu m popup at=1,1\n  item \"A\" submenu=zz\nend\n",
+         "test.dlb:2: submenu zz not in the library"},
         {"menu m sideways at=1,1\nend\n", "test.dlb:1: menu kind must be bar or popup"},
         {"form f at=1,1 size=2,2\n  text 1 1 \"a\\q\"\nend\n", "test.dlb:2: unknown escape"},
-        {"form f at=1,1 size=2,2\n  field a 1 1 buf=x pic=##\nend\n", "test.dlb:2: value missing for pic"},
+        {"form f at=1,1 size=2,2\n  field a 1 1 buf=x pic=##\nend\n",
+         "test.dlb:2: value missing for pic"},
         {"form f at=1,1 size=2,2 at=2,2\nend\n", "test.dlb:1: attribute at given twice"},
         {"form f at=1,1 size=2,2\nend\nlibrary late\n", "test.dlb:3: library must come first"},
         {"end\n", "test.dlb:1: unknown statement 'end'"},
-        {"form f at=1,1 size=2,2\n  button b 1 1 \"\" action=x\nend\n", "test.dlb:2: empty button label"},
+        {"form f at=1,1 size=2,2\n  button b 1 1 \"\" action=x\nend\n",
+         "test.dlb:2: empty button label"},
     };
     for (const Case& c : cases) {
         std::string err;
@@ -104,7 +119,8 @@ TEST(DlbParse, MalformedInputNamesFileAndLine) {
     }
 }
 
-TEST(DlbParse, CrLfAndCommentsAndEmptyLibrary) {
+TEST(DlbParse, CrLfAndCommentsAndEmptyLibrary)
+{
     LibPtr lib = parse("# nothing\r\n\r\nform f at=0,0 size=3,3 shadow # x\r\nend\r\n");
     ASSERT_TRUE(lib);
     ASSERT_EQ(lib->forms.size(), 1u);
@@ -114,11 +130,21 @@ TEST(DlbParse, CrLfAndCommentsAndEmptyLibrary) {
     EXPECT_TRUE(empty->forms.empty());
 }
 
-int hook_fn(kit::Form*) { return 1; }
-int val_fn(char*, kit::Field*, kit::Form*) { return 1; }
-int act_fn(kit::Menu*) { return 0; }
+int hook_fn(kit::Form*)
+{
+    return 1;
+}
+int val_fn(char*, kit::Field*, kit::Form*)
+{
+    return 1;
+}
+int act_fn(kit::Menu*)
+{
+    return 0;
+}
 
-TEST(DlbParse, UnboundHandlersAreListed) {
+TEST(DlbParse, UnboundHandlersAreListed)
+{
     LibPtr lib = parse(k_cash_form);
     ASSERT_TRUE(lib);
     const kit::NameEntry table[] = {
@@ -136,9 +162,12 @@ TEST(DlbParse, UnboundHandlersAreListed) {
     EXPECT_TRUE(kit::names_sorted(table));
     std::vector<std::string> bad = kit::unbound_handlers(lib.get(), table);
     ASSERT_EQ(bad.size(), 2u);
-    EXPECT_EQ(bad[0], "test.dlb:8: VAL_ottopano_mk (validator of field tq12_fm.yhteensa_mk, bound with another kind)");
+    EXPECT_EQ(bad[0],
+              "test.dlb:8: VAL_ottopano_mk (validator of field tq12_fm.yhteensa_mk, bound with "
+              "another kind)");
     EXPECT_EQ(bad[1], "test.dlb:9: ok_act (hook of button tq12_fm.ok)");
-    const kit::NameEntry unsorted[] = {{"b", kit::hook(hook_fn)}, {"a", kit::hook(hook_fn)}, {nullptr, {}}};
+    const kit::NameEntry unsorted[] = {
+        {"b", kit::hook(hook_fn)}, {"a", kit::hook(hook_fn)}, {nullptr, {}}};
     const char* first_bad = nullptr;
     EXPECT_FALSE(kit::names_sorted(unsorted, &first_bad));
     EXPECT_STREQ(first_bad, "a");
@@ -148,18 +177,23 @@ TEST(DlbParse, UnboundHandlersAreListed) {
 
 // Random input never crashes the parser and every refusal names the file and
 // a line within the text.
-TEST(DlbParse, BoundedRandomInput) {
+TEST(DlbParse, BoundedRandomInput)
+{
     std::mt19937 rng(12345);
-    const std::string pieces[] = {"form ", "f ", "at=1,2 ", "size=3,4 ", "end\n", "\n", "\"", "\\", "=",
-                                  "field ", "x ", "1 ", "buf=a ", "region ", "column ", "menu ", "item ",
-                                  "popup ", "bar ", "# c\n", "text ", "\"t\" ", "rows=r ", "shown=2 ",
-                                  "action=a ", "submenu=f ", "opt=skip ", "\t", "\r\n", "button "};
+    const std::string pieces[] = {"form ",      "f ",        "at=1,2 ", "size=3,4 ", "end\n",
+                                  "\n",         "\"",        "\\",      "=",         "field ",
+                                  "x ",         "1 ",        "buf=a ",  "region ",   "column ",
+                                  "menu ",      "item ",     "popup ",  "bar ",      "# c\n",
+                                  "text ",      "\"t\" ",    "rows=r ", "shown=2 ",  "action=a ",
+                                  "submenu=f ", "opt=skip ", "\t",      "\r\n",      "button "};
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         int n = static_cast<int>(rng() % 40);
         for (int i = 0; i < n; ++i) {
-            if (rng() % 8 == 0) text += static_cast<char>(rng() % 256);
-            else text += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
+            if (rng() % 8 == 0)
+                text += static_cast<char>(rng() % 256);
+            else
+                text += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
         }
         std::string err;
         kit::Library* lib = kit::library_parse(text.data(), text.size(), "r.dlb", &err);
@@ -171,7 +205,8 @@ TEST(DlbParse, BoundedRandomInput) {
         int line = std::atoi(err.c_str() + 6);
         int lines = 1;
         for (char c : text)
-            if (c == '\n') ++lines;
+            if (c == '\n')
+                ++lines;
         EXPECT_GE(line, 1) << err;
         EXPECT_LE(line, lines) << err;
     }

@@ -32,57 +32,95 @@ struct Case {
     size_t offset, size;
     const char* pic;
     unsigned opts;
-    const char* keys;   // typed before Tab
-    int refused_text;   // -1 accepted, else the validation text number shown
-    const char* stored; // text of the buffer member (for numbers: the value in decimal)
+    const char* keys;    // typed before Tab
+    int refused_text;    // -1 accepted, else the validation text number shown
+    const char* stored;  // text of the buffer member (for numbers: the value in decimal)
 };
 
-std::string stored_of(const Buf& b, const Case& c) {
+std::string stored_of(const Buf& b, const Case& c)
+{
     const char* p = reinterpret_cast<const char*>(&b) + c.offset;
     switch (c.type) {
     case kit::Type::Text: return std::string(p);
     case kit::Type::Char:
     case kit::Type::YesNo: return std::string(1, *p ? *p : '0');
-    case kit::Type::Short: { int16_t v; std::memcpy(&v, p, 2); return std::to_string(v); }
-    case kit::Type::UShort: { uint16_t v; std::memcpy(&v, p, 2); return std::to_string(v); }
-    default: { int32_t v; std::memcpy(&v, p, 4); return std::to_string(v); }
+    case kit::Type::Short: {
+        int16_t v;
+        std::memcpy(&v, p, 2);
+        return std::to_string(v);
+    }
+    case kit::Type::UShort: {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return std::to_string(v);
+    }
+    default: {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return std::to_string(v);
+    }
     }
 }
 
-TEST_F(FormTest, TypedKeysAgainstEachTypeAndPicture) {
+TEST_F(FormTest, TypedKeysAgainstEachTypeAndPicture)
+{
     const Case cases[] = {
         {"text", kit::Type::Text, offsetof(Buf, text), 11, nullptr, 0, "Kalle", -1, "Kalle"},
-        {"text cut at width", kit::Type::Text, offsetof(Buf, text), 11, nullptr, 0, "abcdefghijkl", -1, "abcdefghij"},
-        {"text upper", kit::Type::Text, offsetof(Buf, text), 11, nullptr, kit::OPT_UPPER, "päivä", -1, "P\x8eIV\x8e"},
-        {"text ! picture", kit::Type::Text, offsetof(Buf, text), 11, "!!!!", 0, "käte", -1, "K\x8eTE"},
+        {"text cut at width", kit::Type::Text, offsetof(Buf, text), 11, nullptr, 0, "abcdefghijkl",
+         -1, "abcdefghij"},
+        {"text upper", kit::Type::Text, offsetof(Buf, text), 11, nullptr, kit::OPT_UPPER, "päivä",
+         -1, "P\x8eIV\x8e"},
+        {"text ! picture", kit::Type::Text, offsetof(Buf, text), 11, "!!!!", 0, "käte", -1,
+         "K\x8eTE"},
         {"code X", kit::Type::Text, offsetof(Buf, code), 2, "X", 0, "7", -1, "7"},
-        {"required empty", kit::Type::Text, offsetof(Buf, text), 11, nullptr, kit::OPT_REQUIRED, "", 16, ""},
-        {"sort code literals", kit::Type::Text, offsetof(Buf, sort), 12, "999-999-999", 0, "001002003", -1, "001-002-003"},
-        {"sort code partial", kit::Type::Text, offsetof(Buf, sort), 12, "999-999-999", 0, "001", -1, "001-   -"},
-        {"sort code letters refused", kit::Type::Text, offsetof(Buf, sort), 12, "999-999-999", 0, "ab1", -1, "1  -   -"},
-        {"date", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "05031996", -1, "05.03.1996"},
-        {"date 29.02 leap", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "29021996", -1, "29.02.1996"},
-        {"date 29.02 non-leap", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "29021995", 2, ""},
-        {"date 31.02", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "31021996", 2, ""},
-        {"date day 0", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "00031996", 2, ""},
-        {"date empty 00.00.YYYY", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "00001996", -1, "00.00.1996"},
+        {"required empty", kit::Type::Text, offsetof(Buf, text), 11, nullptr, kit::OPT_REQUIRED, "",
+         16, ""},
+        {"sort code literals", kit::Type::Text, offsetof(Buf, sort), 12, "999-999-999", 0,
+         "001002003", -1, "001-002-003"},
+        {"sort code partial", kit::Type::Text, offsetof(Buf, sort), 12, "999-999-999", 0, "001", -1,
+         "001-   -"},
+        {"sort code letters refused", kit::Type::Text, offsetof(Buf, sort), 12, "999-999-999", 0,
+         "ab1", -1, "1  -   -"},
+        {"date", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "05031996", -1,
+         "05.03.1996"},
+        {"date 29.02 leap", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "29021996",
+         -1, "29.02.1996"},
+        {"date 29.02 non-leap", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0,
+         "29021995", 2, ""},
+        {"date 31.02", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "31021996", 2,
+         ""},
+        {"date day 0", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, "00031996", 2,
+         ""},
+        {"date empty 00.00.YYYY", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0,
+         "00001996", -1, "00.00.1996"},
         {"date blank", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", 0, " ", -1, ""},
         {"short", kit::Type::Short, offsetof(Buf, qty), 2, "#####", 0, "-12", -1, "-12"},
         {"short too big", kit::Type::Short, offsetof(Buf, qty), 2, "#####", 0, "40000", 13, "0"},
         {"short one digit", kit::Type::Short, offsetof(Buf, qty), 2, "9", 0, "1", -1, "1"},
         {"money", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "12,3", -1, "1230"},
-        {"money dot", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "12.35", -1, "1235"},
-        {"money negative", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "-100", -1, "-10000"},
-        {"money decimals", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "1,234", 18, "0"},
-        {"money two signs", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "--1", 6, "0"},
-        {"money sign after", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "1-", 17, "0"},
-        {"money too wide", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "1234567", 19, "0"},
-        {"money grouped", kit::Type::Long, offsetof(Buf, big), 4, "#.###.###@##", 0, "1.234.567,89", -1, "123456789"},
-        {"money capacity", kit::Type::Long, offsetof(Buf, big), 4, "#.###.###@##", 0, "99999999", 19, "0"},
-        {"money letters refused", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "1a2", -1, "1200"},
+        {"money dot", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "12.35", -1,
+         "1235"},
+        {"money negative", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "-100", -1,
+         "-10000"},
+        {"money decimals", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "1,234", 18,
+         "0"},
+        {"money two signs", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "--1", 6,
+         "0"},
+        {"money sign after", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "1-", 17,
+         "0"},
+        {"money too wide", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "1234567", 19,
+         "0"},
+        {"money grouped", kit::Type::Long, offsetof(Buf, big), 4, "#.###.###@##", 0, "1.234.567,89",
+         -1, "123456789"},
+        {"money capacity", kit::Type::Long, offsetof(Buf, big), 4, "#.###.###@##", 0, "99999999",
+         19, "0"},
+        {"money letters refused", kit::Type::Long, offsetof(Buf, money), 4, "######@##", 0, "1a2",
+         -1, "1200"},
         {"ushort negative", kit::Type::UShort, offsetof(Buf, count), 2, "#####", 0, "-1", 13, "0"},
-        {"date number", kit::Type::DateNum, offsetof(Buf, day), 4, "DD.MM.YYYY", 0, "31121999", -1, "19991231"},
-        {"date number invalid", kit::Type::DateNum, offsetof(Buf, day), 4, "DD.MM.YYYY", 0, "31041999", 2, "0"},
+        {"date number", kit::Type::DateNum, offsetof(Buf, day), 4, "DD.MM.YYYY", 0, "31121999", -1,
+         "19991231"},
+        {"date number invalid", kit::Type::DateNum, offsetof(Buf, day), 4, "DD.MM.YYYY", 0,
+         "31041999", 2, "0"},
         {"yes/no", kit::Type::YesNo, offsetof(Buf, yes), 1, nullptr, 0, "K", -1, "k"},
         {"yes/no other letter", kit::Type::YesNo, offsetof(Buf, yes), 1, nullptr, 0, "x", -1, "0"},
         {"time", kit::Type::TimeNum, offsetof(Buf, hhmm), 4, "HH:MM", 0, "0815", -1, "815"},
@@ -92,8 +130,8 @@ TEST_F(FormTest, TypedKeysAgainstEachTypeAndPicture) {
         SCOPED_TRACE(c.label);
         Buf b{};
         kit::Form* f = kit::form_new({.name = "t", .row = 2, .col = 2, .height = 8, .width = 60});
-        kit::form_add_field(f, kf::field_desc("x", 1, 1, reinterpret_cast<char*>(&b) + c.offset, c.type, c.size,
-                                              c.pic, c.opts));
+        kit::form_add_field(f, kf::field_desc("x", 1, 1, reinterpret_cast<char*>(&b) + c.offset,
+                                              c.type, c.size, c.pic, c.opts));
         kit::form_add_field(f, kf::field_desc("y", 2, 1, b.other, kit::Type::Text, sizeof b.other));
         std::string err;
         std::string cur;
@@ -119,13 +157,15 @@ TEST_F(FormTest, TypedKeysAgainstEachTypeAndPicture) {
 
 // Refusals at the key itself: a letter that is no yes/no letter, and any
 // edit of a protected field.
-TEST_F(FormTest, KeyRefusalsShowTheirTexts) {
+TEST_F(FormTest, KeyRefusalsShowTheirTexts)
+{
     Buf b{};
     std::strcpy(b.text, "vanha");
     kit::Form* f = kit::form_new({.name = "t", .row = 2, .col = 2, .height = 8, .width = 60});
     kit::form_add_field(f, kf::field_desc("yn", 0, 0, &b.yes, kit::Type::YesNo, 1));
-    kit::Field* prot = kit::form_add_field(
-        f, kf::field_desc("pr", 1, 0, b.text, kit::Type::Text, sizeof b.text, nullptr, kit::OPT_PROTECTED));
+    kit::Field* prot =
+        kit::form_add_field(f, kf::field_desc("pr", 1, 0, b.text, kit::Type::Text, sizeof b.text,
+                                              nullptr, kit::OPT_PROTECTED));
     std::string e1, e2;
     int beeps0 = kit::test::beeps();
     kit::test::type("x");
@@ -147,7 +187,8 @@ TEST_F(FormTest, KeyRefusalsShowTheirTexts) {
     kit::form_free(f);
 }
 
-TEST_F(FormTest, EditingKeys) {
+TEST_F(FormTest, EditingKeys)
+{
     struct Case {
         const char* label;
         const char* pic;
@@ -167,9 +208,11 @@ TEST_F(FormTest, EditingKeys) {
         SCOPED_TRACE(c.label);
         char buf[11] = "abcde";
         kit::Form* f = kit::form_new({.name = "e", .row = 1, .col = 1, .height = 5, .width = 30});
-        if (c.pic) std::strcpy(buf, "");
+        if (c.pic)
+            std::strcpy(buf, "");
         kit::form_add_field(f, kf::field_desc("t", 0, 0, buf, kit::Type::Text, sizeof buf, c.pic));
-        for (int k : c.keys) kit::test::key(k);
+        for (int k : c.keys)
+            kit::test::key(k);
         kit::test::key(kit::K_F10);
         EXPECT_EQ(kit::form_run(f), kit::AC_EXIT);
         EXPECT_STREQ(buf, c.stored);
@@ -177,7 +220,8 @@ TEST_F(FormTest, EditingKeys) {
     }
 }
 
-TEST_F(FormTest, ShownTextFollowsPictureAndNationalSettings) {
+TEST_F(FormTest, ShownTextFollowsPictureAndNationalSettings)
+{
     Buf b{};
     b.money = -123456;
     b.big = 123456789;
@@ -197,7 +241,8 @@ TEST_F(FormTest, ShownTextFollowsPictureAndNationalSettings) {
     EXPECT_EQ(kit::test::row(1).substr(0, 12), "1.234.567,89");
     EXPECT_EQ(kit::test::row(2).substr(0, 11), "001-002-003");
     EXPECT_EQ(kit::test::row(3).substr(0, 10), "05.03.1996");
-    EXPECT_EQ(kit::test::row(4).substr(0, 10), "  .  .    ");  // an empty date text shows its literals
+    EXPECT_EQ(kit::test::row(4).substr(0, 10),
+              "  .  .    ");  // an empty date text shows its literals
     char out[32];
     kit::form_text(f, "m", out, sizeof out);
     EXPECT_STREQ(out, "-1234,56");

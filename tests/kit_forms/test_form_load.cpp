@@ -35,8 +35,8 @@ static_assert(sizeof(cash_form_data) == 88 + 30 + 4);
 
 TQ_LAYOUT(payment_row, TQ_TEXT(method), TQ_LONG(amount));
 TQ_LAYOUT(cash_form_data, TQ_TEXT(seller_code), TQ_TEXT(seller_name), TQ_TEXT(cashier_code),
-          TQ_TEXT(cashier_name), TQ_SHORT(direction), TQ_LONG(amount), TQ_TEXT(day_date), TQ_LONG(voucher),
-          TQ_ROWS(rows, payment_row));
+          TQ_TEXT(cashier_name), TQ_SHORT(direction), TQ_LONG(amount), TQ_TEXT(day_date),
+          TQ_LONG(voucher), TQ_ROWS(rows, payment_row));
 
 namespace {
 
@@ -45,17 +45,25 @@ using kf::trace;
 
 KF_HOOK(EF_myyja_koodi)
 KF_VAL(VAL_tq12_fm)
-int VAL_clist(char*, kit::Field*, kit::Form*) {
+int VAL_clist(char*, kit::Field*, kit::Form*)
+{
     trace.push_back("VAL_clist");
     return -1;  // the list is missing: still accepted
 }
 int ottopano_calls = 0;
-int VAL_ottopano_mk(char*, kit::Field*, kit::Form* f) {
+int VAL_ottopano_mk(char*, kit::Field*, kit::Form* f)
+{
     trace.push_back("VAL_ottopano_mk:" + std::to_string(kit::form_long(f, "otto_pano")));
     return ++ottopano_calls > 1;
 }
-int myyjat_act(kit::Menu*) { return 0; }
-int exitmenu_act(kit::Menu*) { return -2; }
+int myyjat_act(kit::Menu*)
+{
+    return 0;
+}
+int exitmenu_act(kit::Menu*)
+{
+    return -2;
+}
 
 const kit::NameEntry names[] = {
     {"EF_myyja_koodi", kit::hook(EF_myyja_koodi)},
@@ -90,9 +98,13 @@ menu mn71 popup at=4,4
 end
 )";
 
-kf::LibPtr lib_of(const std::string& text) { return kf::library_of(text, "tq1.dlb"); }
+kf::LibPtr lib_of(const std::string& text)
+{
+    return kf::library_of(text, "tq1.dlb");
+}
 
-TEST_F(FormTest, LoadedFormRunsOnItsBuffer) {
+TEST_F(FormTest, LoadedFormRunsOnItsBuffer)
+{
     auto lib = lib_of(k_lib);
     cash_form_data d{};
     std::strcpy(d.day_date, "05.03.1996");
@@ -130,14 +142,17 @@ TEST_F(FormTest, LoadedFormRunsOnItsBuffer) {
     kit::form_free(f);
 }
 
-TEST_F(FormTest, LayoutMismatchFailsAtLoad) {
+TEST_F(FormTest, LayoutMismatchFailsAtLoad)
+{
     struct Case {
         const char* item;  // replaces the yhteensa_mk line
         const char* want;
     } cases[] = {
         {"  field x 5 16 buf=amout type=long", "tq1.dlb:7: member amout not in cash_form_data"},
-        {"  field x 5 16 buf=amount type=short", "tq1.dlb:7: item x is short, member amount is long"},
-        {"  field x 5 16 buf=seller_code width=2", "tq1.dlb:7: item x shows 2 characters, member seller_code holds 1"},
+        {"  field x 5 16 buf=amount type=short",
+         "tq1.dlb:7: item x is short, member amount is long"},
+        {"  field x 5 16 buf=seller_code width=2",
+         "tq1.dlb:7: item x shows 2 characters, member seller_code holds 1"},
         {"  field x 5 16 buf=rows", "tq1.dlb:7: member rows is a row array"},
         {"  field x 5 16 buf=amount type=long val=EF_myyja_koodi",
          "tq1.dlb:7: EF_myyja_koodi is bound to a handler of another kind"},
@@ -149,7 +164,8 @@ TEST_F(FormTest, LayoutMismatchFailsAtLoad) {
         auto lib = lib_of(text);
         cash_form_data d{};
         kit::reset_error();
-        kit::Form* f = kit::load_form(lib.get(), "tq12_fm", &d, &cash_form_data_layout, names, nullptr);
+        kit::Form* f =
+            kit::load_form(lib.get(), "tq12_fm", &d, &cash_form_data_layout, names, nullptr);
         EXPECT_EQ(f, nullptr) << c.item;
         EXPECT_EQ(kit::error(), kit::KE_BINDING) << c.item;
         EXPECT_EQ(kit::library_error(), c.want);
@@ -159,21 +175,25 @@ TEST_F(FormTest, LayoutMismatchFailsAtLoad) {
     kit::set_type_alignment(kit::Type::Long, 4);
     auto lib = lib_of(k_lib);
     cash_form_data d{};
-    EXPECT_EQ(kit::load_form(lib.get(), "tq12_fm", &d, &cash_form_data_layout, names, nullptr), nullptr);
+    EXPECT_EQ(kit::load_form(lib.get(), "tq12_fm", &d, &cash_form_data_layout, names, nullptr),
+              nullptr);
     EXPECT_EQ(kit::library_error(), "tq1.dlb:12: member amount is not aligned for long");
     kit::reset_error();
-    EXPECT_EQ(kit::load_form(lib.get(), "nope", &d, &cash_form_data_layout, names, nullptr), nullptr);
+    EXPECT_EQ(kit::load_form(lib.get(), "nope", &d, &cash_form_data_layout, names, nullptr),
+              nullptr);
     EXPECT_EQ(kit::error(), kit::KE_NOT_FOUND);
 }
 
-TEST_F(FormTest, EveryLibraryHandlerNameIsBound) {
+TEST_F(FormTest, EveryLibraryHandlerNameIsBound)
+{
     auto lib = lib_of(k_lib);
     EXPECT_TRUE(kit::names_sorted(names));
     std::vector<std::string> missing = kit::unbound_handlers(lib.get(), names);
     EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
-TEST_F(FormTest, LoadedMenuHasItsSubmenus) {
+TEST_F(FormTest, LoadedMenuHasItsSubmenus)
+{
     auto lib = lib_of(k_lib);
     kit::Menu* m = kit::load_menu(lib.get(), "mn70", names);
     ASSERT_TRUE(m) << kit::library_error();
@@ -191,7 +211,8 @@ TEST_F(FormTest, LoadedMenuHasItsSubmenus) {
     EXPECT_EQ(kit::load_menu(lib.get(), "mn99", names), nullptr);
 }
 
-TEST_F(FormTest, OpenLibraryFromFileReportsErrors) {
+TEST_F(FormTest, OpenLibraryFromFileReportsErrors)
+{
     const char* path = "kit_forms_test.dlb";
     {
         std::ofstream o(path);

@@ -48,7 +48,8 @@ struct Data {
 // ES_ of the region: records, and keeps the cursor in the region while
 // `es_keep` is set.
 bool es_keep = false;
-int ES_r(kit::Form* f) {
+int ES_r(kit::Form* f)
+{
     trace.push_back(std::string("ES_r:") + std::to_string(kit::form_last_key(f)));
     if (es_keep) {
         es_keep = false;
@@ -69,11 +70,13 @@ struct Built {
 };
 
 // Row and column of the region's cursor, as "01".
-std::string cursor_of(const kit::Field* r) {
+std::string cursor_of(const kit::Field* r)
+{
     return std::to_string(kit::region_current_row(r)) + std::to_string(kit::region_current_col(r));
 }
 
-void build(Built& x, bool hooks = true) {
+void build(Built& x, bool hooks = true)
+{
     x.f = kit::form_new({.name = "ord_fm", .row = 1, .col = 1, .height = 12, .width = 50});
     x.a = kit::form_add_field(x.f, kf::field_desc("a", 0, 1, x.d.a, kit::Type::Text, sizeof x.d.a));
     kit::RegionDesc rs;
@@ -101,7 +104,8 @@ void build(Built& x, bool hooks = true) {
     c1.pic = "####@##";
     x.c1 = kit::region_add_column(x.r, c1);
     x.b = kit::form_add_field(x.f, kf::field_desc("b", 6, 1, x.d.b, kit::Type::Text, sizeof x.d.b));
-    if (!hooks) return;
+    if (!hooks)
+        return;
     kit::form_set_hook(x.f, kit::HookSlot::BF, BF_f);
     kit::form_set_hook(x.f, kit::HookSlot::EF, EF_f);
     kit::form_set_validator(x.f, VAL_f);
@@ -124,35 +128,40 @@ void build(Built& x, bool hooks = true) {
     kit::item_set_hook(x.b, kit::HookSlot::EF, EF_b);
 }
 
-TEST_F(FormTest, HandlerOrderThroughFieldsRowsAndF10) {
+TEST_F(FormTest, HandlerOrderThroughFieldsRowsAndF10)
+{
     Built x;
     build(x);
-    kit::test::key(kit::K_TAB);     // a -> region
+    kit::test::key(kit::K_TAB);  // a -> region
     kit::test::type("x");
-    kit::test::key(kit::K_TAB);     // code -> amount, same row
-    kit::test::key(kit::K_DOWN);    // row 0 (changed) -> row 1
+    kit::test::key(kit::K_TAB);   // code -> amount, same row
+    kit::test::key(kit::K_DOWN);  // row 0 (changed) -> row 1
     kit::test::key(kit::K_F10);
     EXPECT_EQ(kit::form_run(x.f), kit::AC_EXIT);
-    EXPECT_EQ(joined(trace),
-              "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 BF_c1 VAL_c1 EF_c1 ER_r BR_r BF_c1 "
-              "VAL_c1 EF_c1 ES_r:324 EF_r VAL_f EF_f");
+    EXPECT_EQ(
+        joined(trace),
+        "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 BF_c1 VAL_c1 EF_c1 ER_r BR_r BF_c1 "
+        "VAL_c1 EF_c1 ES_r:324 EF_r VAL_f EF_f");
     EXPECT_STREQ(x.d.rows[0].code, "x");
     EXPECT_EQ(kit::region_current_row(x.r), 1);
 }
 
-TEST_F(FormTest, HandlerOrderOnEscSkipsValidators) {
+TEST_F(FormTest, HandlerOrderOnEscSkipsValidators)
+{
     Built x;
     build(x);
     kit::test::key(kit::K_TAB);
     kit::test::type("y");
     kit::test::key(kit::K_ESC);
     EXPECT_EQ(kit::form_run(x.f), kit::AC_QUIT);
-    EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 EF_c0 ER_r ES_r:27 EF_r EF_f");
+    EXPECT_EQ(joined(trace),
+              "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 EF_c0 ER_r ES_r:27 EF_r EF_f");
     // The value typed before Esc passes its check, so it is stored.
     EXPECT_STREQ(x.d.rows[0].code, "y");
 }
 
-TEST_F(FormTest, TabWalksCellsThenRowsThenLeavesRegion) {
+TEST_F(FormTest, TabWalksCellsThenRowsThenLeavesRegion)
+{
     Built x;
     build(x, false);
     std::vector<std::string> seen;
@@ -161,8 +170,10 @@ TEST_F(FormTest, TabWalksCellsThenRowsThenLeavesRegion) {
         kit::Field* it = kit::form_current_item(f);
         std::string s = kit::item_name(it);
         if (kit::item_kind(it) == kit::ItemKind::Region)
-            s += std::to_string(kit::region_current_row(it)) + std::to_string(kit::region_current_col(it)) + "/" +
-                 std::to_string(kit::region_cell_number(it)) + "/" + std::to_string(kit::region_first_shown(it));
+            s += std::to_string(kit::region_current_row(it)) +
+                 std::to_string(kit::region_current_col(it)) + "/" +
+                 std::to_string(kit::region_cell_number(it)) + "/" +
+                 std::to_string(kit::region_first_shown(it));
         seen.push_back(s);
     };
     for (int i = 0; i < 7; ++i) {
@@ -178,13 +189,15 @@ TEST_F(FormTest, TabWalksCellsThenRowsThenLeavesRegion) {
 }
 
 // A move asked by a leave handler replaces the key's own target.
-int EF_a_to_b(kit::Form* f) {
+int EF_a_to_b(kit::Form* f)
+{
     trace.push_back("EF_a");
     kit::form_goto(f, "b");
     return 1;
 }
 
-TEST_F(FormTest, GotoFromLeaveHandlerReplacesTarget) {
+TEST_F(FormTest, GotoFromLeaveHandlerReplacesTarget)
+{
     Built x;
     build(x);
     kit::item_set_hook(x.a, kit::HookSlot::EF, EF_a_to_b);
@@ -196,18 +209,21 @@ TEST_F(FormTest, GotoFromLeaveHandlerReplacesTarget) {
 
 // A leave handler that sets the next action ends the form during a move: the
 // rest of the leave runs as for that action (region handlers, form VAL_/EF_).
-int EF_a_exit(kit::Form* f) {
+int EF_a_exit(kit::Form* f)
+{
     trace.push_back("EF_a");
     kit::form_set_next_action(f, kit::AC_EXIT);
     return 1;
 }
-int EF_c0_quit(kit::Form* f) {
+int EF_c0_quit(kit::Form* f)
+{
     trace.push_back("EF_c0");
     kit::form_set_next_action(f, kit::AC_QUIT);
     return 1;
 }
 
-TEST_F(FormTest, LeaveHandlerEndsTheFormDuringAMove) {
+TEST_F(FormTest, LeaveHandlerEndsTheFormDuringAMove)
+{
     {
         Built x;
         build(x);
@@ -221,9 +237,11 @@ TEST_F(FormTest, LeaveHandlerEndsTheFormDuringAMove) {
         Built x;
         build(x);
         kit::item_set_hook(x.c0, kit::HookSlot::EF, EF_c0_quit);
-        kit::test::keys({kit::K_TAB, 'z', kit::K_TAB});  // a -> code, then code -> amount in the row
+        kit::test::keys(
+            {kit::K_TAB, 'z', kit::K_TAB});  // a -> code, then code -> amount in the row
         EXPECT_EQ(kit::form_run(x.f), kit::AC_QUIT);
-        EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ER_r ES_r:9 EF_r EF_f");
+        EXPECT_EQ(joined(trace),
+                  "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ER_r ES_r:9 EF_r EF_f");
     }
 }
 
@@ -231,7 +249,8 @@ TEST_F(FormTest, LeaveHandlerEndsTheFormDuringAMove) {
 // happens after the handler returns, and the written cell is validated as if
 // typed (the till's pick list does this).
 int pick_col_seen = -1;
-int pick_like(kit::Form* f) {
+int pick_like(kit::Form* f)
+{
     kit::Field* r = kit::form_item(f, "r");
     kit::item_put_text(kit::form_current_cell(f), "PICK");
     kit::region_goto(r, kit::region_current_row(r), kit::region_current_col(r) + 1);
@@ -239,12 +258,15 @@ int pick_like(kit::Form* f) {
     trace.push_back("pick");
     return 1;
 }
-int VAL_c0_changed(char* text, kit::Field* fld, kit::Form*) {
-    trace.push_back(std::string("VAL_c0:") + text + (kit::item_changed(fld) ? ":changed" : ":same"));
+int VAL_c0_changed(char* text, kit::Field* fld, kit::Form*)
+{
+    trace.push_back(std::string("VAL_c0:") + text +
+                    (kit::item_changed(fld) ? ":changed" : ":same"));
     return 1;
 }
 
-TEST_F(FormTest, MoveRequestedInKeyHandlerRunsAfterIt) {
+TEST_F(FormTest, MoveRequestedInKeyHandlerRunsAfterIt)
+{
     Built x;
     build(x);
     kit::item_set_validator(x.c0, VAL_c0_changed);
@@ -254,12 +276,14 @@ TEST_F(FormTest, MoveRequestedInKeyHandlerRunsAfterIt) {
     kit::form_run(x.f);
     EXPECT_EQ(pick_col_seen, 0);
     EXPECT_EQ(joined(trace),
-              "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 pick VAL_c0:PICK:changed EF_c0 BF_c1 EF_c1 ER_r ES_r:27 "
+              "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 pick VAL_c0:PICK:changed EF_c0 BF_c1 "
+              "EF_c1 ER_r ES_r:27 "
               "EF_r EF_f");
     EXPECT_STREQ(x.d.rows[0].code, "PICK");
 }
 
-TEST_F(FormTest, RegionLeaveHandlerKeepsCursorEvenOnF10) {
+TEST_F(FormTest, RegionLeaveHandlerKeepsCursorEvenOnF10)
+{
     Built x;
     build(x);
     es_keep = true;
@@ -270,12 +294,14 @@ TEST_F(FormTest, RegionLeaveHandlerKeepsCursorEvenOnF10) {
     EXPECT_EQ(kit::form_run(x.f), kit::AC_EXIT);
     EXPECT_EQ(where, "00");
     EXPECT_EQ(joined(trace),
-              "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 BR_r BF_c0 VAL_c0 EF_c0 ES_r:324 BR_r BF_c0 "
+              "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 BR_r BF_c0 VAL_c0 EF_c0 "
+              "ES_r:324 BR_r BF_c0 "
               "VAL_c0 EF_c0 ES_r:324 EF_r VAL_f EF_f");
 }
 
 // A row leave handler refuses: same item, cursor on the offending cell.
-int ER_refuse(kit::Form* f) {
+int ER_refuse(kit::Form* f)
+{
     trace.push_back("ER_r");
     kit::Field* r = kit::form_item(f, "r");
     if (kit::region_cell_long(r, kit::region_current_row(r), 1) == 0) {
@@ -285,7 +311,8 @@ int ER_refuse(kit::Form* f) {
     return 1;
 }
 
-TEST_F(FormTest, RowLeaveHandlerBlocksLeavingTheRow) {
+TEST_F(FormTest, RowLeaveHandlerBlocksLeavingTheRow)
+{
     Built x;
     build(x);
     kit::item_set_hook(x.r, kit::HookSlot::ER, ER_refuse);
@@ -300,22 +327,26 @@ TEST_F(FormTest, RowLeaveHandlerBlocksLeavingTheRow) {
     EXPECT_EQ(where, "01");
     EXPECT_EQ(int32_t{x.d.rows[0].amount}, 500);
     EXPECT_EQ(joined(trace),
-              "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ER_r BR_r BF_c1 VAL_c1 EF_c1 ER_r BR_r BF_c1 "
+              "BF_f BF_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ER_r BR_r BF_c1 VAL_c1 EF_c1 "
+              "ER_r BR_r BF_c1 "
               "VAL_c1 EF_c1 ES_r:324 EF_r VAL_f EF_f");
 }
 
 int VAL_refuse_once_calls = 0;
-int VAL_refuse_once(char*, kit::Field*, kit::Form*) {
+int VAL_refuse_once(char*, kit::Field*, kit::Form*)
+{
     trace.push_back("VAL_a");
     return ++VAL_refuse_once_calls > 1;
 }
 int VAL_form_refuse_calls = 0;
-int VAL_form_refuse(char*, kit::Field* fld, kit::Form*) {
+int VAL_form_refuse(char*, kit::Field* fld, kit::Form*)
+{
     trace.push_back(fld ? "?" : "VAL_f");
     return ++VAL_form_refuse_calls > 1;
 }
 
-TEST_F(FormTest, ValidatorsKeepTheCursor) {
+TEST_F(FormTest, ValidatorsKeepTheCursor)
+{
     Built x;
     build(x);
     VAL_refuse_once_calls = 0;
@@ -327,40 +358,47 @@ TEST_F(FormTest, ValidatorsKeepTheCursor) {
     // The refused Tab leaves no leave handler run; the refused F10 keeps the
     // form on the region, entered again.
     EXPECT_EQ(joined(trace),
-              "BF_f BF_a VAL_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ES_r:324 EF_r VAL_f BF_r BS_r BR_r BF_c0 "
+              "BF_f BF_a VAL_a VAL_a EF_a BF_r BS_r BR_r BF_c0 VAL_c0 EF_c0 ES_r:324 EF_r VAL_f "
+              "BF_r BS_r BR_r BF_c0 "
               "VAL_c0 EF_c0 ES_r:324 EF_r VAL_f EF_f");
 }
 
 // A form validator that refuses F10 may send the cursor to the field at fault.
 int VAL_form_to_b_once_calls = 0;
-int VAL_form_to_b_once(char*, kit::Field*, kit::Form* f) {
+int VAL_form_to_b_once(char*, kit::Field*, kit::Form* f)
+{
     trace.push_back("VAL_f");
-    if (VAL_form_to_b_once_calls++ > 0) return 1;
+    if (VAL_form_to_b_once_calls++ > 0)
+        return 1;
     kit::form_goto(f, "b");
     return 0;
 }
 
-TEST_F(FormTest, RefusingFormValidatorMayMoveTheCursor) {
+TEST_F(FormTest, RefusingFormValidatorMayMoveTheCursor)
+{
     Built x;
     build(x);
     VAL_form_to_b_once_calls = 0;
     kit::form_set_validator(x.f, VAL_form_to_b_once);
     std::string where;
     kit::test::key(kit::K_F10);
-    kit::test::at_wait([&] { where = kit::item_name(kit::form_current_item(kit::form_current())); });
+    kit::test::at_wait(
+        [&] { where = kit::item_name(kit::form_current_item(kit::form_current())); });
     kit::test::key(kit::K_F10);
     EXPECT_EQ(kit::form_run(x.f), kit::AC_EXIT);
     EXPECT_EQ(where, "b");
     EXPECT_EQ(joined(trace), "BF_f BF_a VAL_a EF_a VAL_f BF_b EF_b VAL_f EF_f");
 }
 
-int skip_b(kit::Form* f) {
+int skip_b(kit::Form* f)
+{
     trace.push_back("EF_a");
     kit::item_set_option(kit::form_item(f, "b"), kit::OPT_SKIP, true);
     return 1;
 }
 
-TEST_F(FormTest, SkipOptionsPerFieldAndPerCell) {
+TEST_F(FormTest, SkipOptionsPerFieldAndPerCell)
+{
     Built x;
     build(x, false);
     // Row 1's amount and row 2's code are skipped.
@@ -370,22 +408,23 @@ TEST_F(FormTest, SkipOptionsPerFieldAndPerCell) {
     auto where = [&] {
         kit::Field* it = kit::form_current_item(x.f);
         std::string s = kit::item_name(it);
-        if (it == x.r) s += cursor_of(x.r);
+        if (it == x.r)
+            s += cursor_of(x.r);
         seen.push_back(s);
     };
-    kit::test::key(kit::K_TAB);    // r00
+    kit::test::key(kit::K_TAB);  // r00
     kit::test::at_wait(where);
-    kit::test::key(kit::K_TAB);    // r01
+    kit::test::key(kit::K_TAB);  // r01
     kit::test::at_wait(where);
-    kit::test::key(kit::K_DOWN);   // row 1 col 1 is skipped, nothing to its right: stays
+    kit::test::key(kit::K_DOWN);  // row 1 col 1 is skipped, nothing to its right: stays
     kit::test::at_wait(where);
-    kit::test::key(kit::K_TAB);    // r10 skipped? no: next cell after r01 is r10
+    kit::test::key(kit::K_TAB);  // r10 skipped? no: next cell after r01 is r10
     kit::test::at_wait(where);
-    kit::test::key(kit::K_TAB);    // r11 skipped, r20 skipped -> r21
+    kit::test::key(kit::K_TAB);  // r11 skipped, r20 skipped -> r21
     kit::test::at_wait(where);
-    kit::test::key(kit::K_TAB);    // b
+    kit::test::key(kit::K_TAB);  // b
     kit::test::at_wait(where);
-    kit::test::key(kit::K_TAB);    // wraps to a
+    kit::test::key(kit::K_TAB);  // wraps to a
     kit::test::at_wait(where);
     kit::test::key(kit::K_ESC);
     kit::form_run(x.f);
@@ -408,20 +447,25 @@ TEST_F(FormTest, SkipOptionsPerFieldAndPerCell) {
 
 struct Choices : FormTest {
     kit::MemFile* mf = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         FormTest::SetUp();
         mf = kit::mf_create(10, 40);
-        const char* rows[] = {"*MAKSUTAVAT", "KÄTE Käteinen", "PANK Pankkikortti", "LASKU Lasku", "*MUUT", "X"};
+        const char* rows[] = {"*MAKSUTAVAT", "KÄTE Käteinen", "PANK Pankkikortti",
+                              "LASKU Lasku", "*MUUT",         "X"};
         int i = 0;
-        for (const char* r : rows) kit::mf_put_row(mf, i++, r);
+        for (const char* r : rows)
+            kit::mf_put_row(mf, i++, r);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         kit::mf_free(mf);
         FormTest::TearDown();
     }
 };
 
-TEST_F(Choices, PopUpCopiesTheCodeAndEscKeepsTheField) {
+TEST_F(Choices, PopUpCopiesTheCodeAndEscKeepsTheField)
+{
     Built x;
     build(x, false);
     kit::item_set_choice(x.a, mf, "*MAKSUTAVAT");
@@ -431,8 +475,8 @@ TEST_F(Choices, PopUpCopiesTheCodeAndEscKeepsTheField) {
         int r;
         popup_row = kit::test::find("PANK Pankkikortti", &r) ? "shown" : "missing";
     });
-    kit::test::keys({kit::K_DOWN, kit::K_ENTER, kit::K_TAB, kit::K_SHIFT_TAB, kit::K_F2, kit::K_DOWN, kit::K_ESC,
-                     kit::K_F10});
+    kit::test::keys({kit::K_DOWN, kit::K_ENTER, kit::K_TAB, kit::K_SHIFT_TAB, kit::K_F2,
+                     kit::K_DOWN, kit::K_ESC, kit::K_F10});
     EXPECT_EQ(kit::form_run(x.f), kit::AC_EXIT);
     EXPECT_EQ(popup_row, "shown");
     EXPECT_STREQ(x.d.a, "PANK");
@@ -440,7 +484,8 @@ TEST_F(Choices, PopUpCopiesTheCodeAndEscKeepsTheField) {
     EXPECT_EQ(kit::mf_current_section(mf), nullptr);
 }
 
-TEST_F(Choices, NoListShowsText9AndCellsCanHaveTheirOwn) {
+TEST_F(Choices, NoListShowsText9AndCellsCanHaveTheirOwn)
+{
     Built x;
     build(x, false);
     std::string err;
@@ -462,18 +507,22 @@ TEST_F(Choices, NoListShowsText9AndCellsCanHaveTheirOwn) {
 
 // Nested processors: a key handler runs a whole form.
 std::string nested_names;
-int run_inner(kit::Form* outer) {
-    kit::Form* inner = kit::form_new({.name = "inner_fm", .row = 5, .col = 5, .height = 5, .width = 20});
+int run_inner(kit::Form* outer)
+{
+    kit::Form* inner =
+        kit::form_new({.name = "inner_fm", .row = 5, .col = 5, .height = 5, .width = 20});
     char buf[5] = {};
     kit::form_add_field(inner, kf::field_desc("i", 0, 0, buf, kit::Type::Text, sizeof buf));
     int r = kit::form_run(inner);
-    nested_names += std::string(" ") + std::to_string(r) + " " + buf + " " + kit::form_name(kit::form_current());
+    nested_names += std::string(" ") + std::to_string(r) + " " + buf + " " +
+                    kit::form_name(kit::form_current());
     kit::form_free(inner);
     (void)outer;
     return 1;
 }
 
-TEST_F(FormTest, NestedFormsAndEventTables) {
+TEST_F(FormTest, NestedFormsAndEventTables)
+{
     Built x;
     build(x, false);
     nested_names.clear();
@@ -498,13 +547,16 @@ TEST_F(FormTest, NestedFormsAndEventTables) {
     EXPECT_EQ(kit::field_event_get(kit::K_F2), kit::form_key_choice);
 }
 
-TEST_F(FormTest, ChangedFlagsAndLastKey) {
+TEST_F(FormTest, ChangedFlagsAndLastKey)
+{
     Built x;
     build(x, false);
     std::vector<std::string> seen;
     auto probe = [&] {
-        seen.push_back(std::string(kit::form_changed(x.f) ? "F" : "f") + (kit::item_changed(x.a) ? "A" : "a") +
-                       (kit::region_row_changed(x.r, 0) ? "R" : "r") + std::to_string(kit::form_last_key(x.f)));
+        seen.push_back(std::string(kit::form_changed(x.f) ? "F" : "f") +
+                       (kit::item_changed(x.a) ? "A" : "a") +
+                       (kit::region_row_changed(x.r, 0) ? "R" : "r") +
+                       std::to_string(kit::form_last_key(x.f)));
     };
     kit::test::at_wait(probe);
     kit::test::type("z");
@@ -529,19 +581,26 @@ TEST_F(FormTest, ChangedFlagsAndLastKey) {
 
 // Buttons: letters, Enter and arrows; a list item copies its row.
 char answer = '?';
-int yes_btn(kit::Form* f) {
+int yes_btn(kit::Form* f)
+{
     answer = 'k';
     kit::form_set_next_action(f, kit::AC_EXIT);
     return 1;
 }
-int no_btn(kit::Form* f) {
+int no_btn(kit::Form* f)
+{
     answer = 'e';
     kit::form_set_next_action(f, kit::AC_EXIT);
     return 1;
 }
 
-TEST_F(FormTest, ButtonsByLetterEnterAndArrows) {
-    kit::Form* f = kit::form_new({.name = "kysy", .row = 8, .col = 13, .height = 12, .width = 44,
+TEST_F(FormTest, ButtonsByLetterEnterAndArrows)
+{
+    kit::Form* f = kit::form_new({.name = "kysy",
+                                  .row = 8,
+                                  .col = 13,
+                                  .height = 12,
+                                  .width = 44,
                                   .border = kit::Border::Single});
     kit::form_add_text(f, 1, 1, "Tallennetaanko?");
     kit::form_add_button(f, "kylla", 6, 9, " KYLLÄ ", yes_btn);
@@ -561,10 +620,16 @@ TEST_F(FormTest, ButtonsByLetterEnterAndArrows) {
     kit::form_free(f);
 }
 
-TEST_F(Choices, ListItemCopiesTheChosenRow) {
+TEST_F(Choices, ListItemCopiesTheChosenRow)
+{
     char value[72] = {};
-    kit::Form* f = kit::form_new({.name = "list_fm", .row = 10, .col = 2, .height = 12, .width = 75,
-                                  .border = kit::Border::Single, .attr = 1});
+    kit::Form* f = kit::form_new({.name = "list_fm",
+                                  .row = 10,
+                                  .col = 2,
+                                  .height = 12,
+                                  .width = 75,
+                                  .border = kit::Border::Single,
+                                  .attr = 1});
     kit::form_add_list(f, "list_row", 0, 0, 10, 73, mf, "*MAKSUTAVAT", value, sizeof value,
                        "Enter=Valitse, ESC=Keskeytä");
     kit::test::keys({kit::K_DOWN, kit::K_DOWN, kit::K_ENTER});
@@ -575,7 +640,8 @@ TEST_F(Choices, ListItemCopiesTheChosenRow) {
     kit::form_free(f);
 }
 
-TEST_F(FormTest, DataBlockAndRowsSetAtRunTime) {
+TEST_F(FormTest, DataBlockAndRowsSetAtRunTime)
+{
     Built x;
     build(x, false);
     Row other[8] = {};
@@ -602,29 +668,34 @@ TEST_F(FormTest, DataBlockAndRowsSetAtRunTime) {
     EXPECT_STREQ(other[0].hidden, "tag");  // data after the columns is carried
 }
 
-TEST_F(Choices, F1ShowsTheItemsHelpElseTheFormsElseTheGeneralSection) {
+TEST_F(Choices, F1ShowsTheItemsHelpElseTheFormsElseTheGeneralSection)
+{
     kit::MemFile* help = kit::mf_create(10, 40);
-    const char* rows[] = {"*OTTO", "Kassasta otto ohje", "*DATA HELP", "Yleinen kenttäohje", "*KOODI", "Koodin ohje"};
+    const char* rows[] = {"*OTTO",  "Kassasta otto ohje", "*DATA HELP", "Yleinen kenttäohje",
+                          "*KOODI", "Koodin ohje"};
     int i = 0;
-    for (const char* r : rows) kit::mf_put_row(help, i++, r);
+    for (const char* r : rows)
+        kit::mf_put_row(help, i++, r);
     kit::MemFile* old = kit::help_set_file(help);
     Built x;
     build(x, false);
     std::vector<std::string> seen;
     auto look = [&] {
-        seen.push_back(kit::test::find("Koodin ohje") ? "koodi"
-                       : kit::test::find("Kassasta otto ohje") ? "otto"
-                       : kit::test::find("Yleinen kentt\x84ohje") ? "data" : "none");
+        seen.push_back(kit::test::find("Koodin ohje")             ? "koodi"
+                       : kit::test::find("Kassasta otto ohje")    ? "otto"
+                       : kit::test::find("Yleinen kentt\x84ohje") ? "data"
+                                                                  : "none");
     };
     x.a->help = "*KOODI";
     kit::test::key(kit::K_F1);
     kit::test::at_wait(look);
-    kit::test::keys({kit::K_ESC, kit::K_TAB, kit::K_TAB, kit::K_TAB, kit::K_TAB, kit::K_TAB, kit::K_TAB,
-                     kit::K_TAB, kit::K_F1});  // to b, which has no key of its own
+    kit::test::keys({kit::K_ESC, kit::K_TAB, kit::K_TAB, kit::K_TAB, kit::K_TAB, kit::K_TAB,
+                     kit::K_TAB, kit::K_TAB, kit::K_F1});  // to b, which has no key of its own
     kit::test::at_wait(look);
     kit::test::keys({kit::K_ESC, kit::K_ESC});
     kit::form_run(x.f);
-    kit::Form* g = kit::form_new({.name = "g", .row = 1, .col = 1, .height = 5, .width = 30, .help = "*OTTO"});
+    kit::Form* g =
+        kit::form_new({.name = "g", .row = 1, .col = 1, .height = 5, .width = 30, .help = "*OTTO"});
     char buf[4] = {};
     kit::form_add_field(g, kf::field_desc("v", 0, 0, buf, kit::Type::Text, sizeof buf));
     kit::test::key(kit::K_F1);
@@ -637,9 +708,14 @@ TEST_F(Choices, F1ShowsTheItemsHelpElseTheFormsElseTheGeneralSection) {
     kit::mf_free(help);
 }
 
-TEST_F(FormTest, VerifyOptionsAskBeforeEnding) {
+TEST_F(FormTest, VerifyOptionsAskBeforeEnding)
+{
     char buf[4] = {};
-    kit::Form* f = kit::form_new({.name = "v", .row = 1, .col = 1, .height = 5, .width = 30,
+    kit::Form* f = kit::form_new({.name = "v",
+                                  .row = 1,
+                                  .col = 1,
+                                  .height = 5,
+                                  .width = 30,
                                   .options = kit::FORM_VERIFY_EXIT | kit::FORM_VERIFY_QUIT});
     kit::form_add_field(f, kf::field_desc("v", 0, 0, buf, kit::Type::Text, sizeof buf));
     std::string asked;
@@ -653,15 +729,18 @@ TEST_F(FormTest, VerifyOptionsAskBeforeEnding) {
     kit::form_free(f);
 }
 
-int VAL_date_msg(char* text, kit::Field*, kit::Form*) {
-    if (text[0] == '9') return 1;
+int VAL_date_msg(char* text, kit::Field*, kit::Form*)
+{
+    if (text[0] == '9')
+        return 1;
     kit::error_show("Kassapäivä ei löydy ", true, false);
     return 0;
 }
 
 // A validator's message stays while the user corrects the field and goes
 // with the next move.
-TEST_F(FormTest, HandlerMessageStaysWhileEditingAndGoesOnMove) {
+TEST_F(FormTest, HandlerMessageStaysWhileEditingAndGoesOnMove)
+{
     Built x;
     build(x, false);
     kit::item_set_validator(x.a, VAL_date_msg);

@@ -8,7 +8,8 @@
 namespace {
 
 struct Finnish : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override
+    {
         kit::national_reset();
         kit::set_date_picture("DD.MM.YYYY");
         kit::set_time_picture("HH:MM");
@@ -19,19 +20,24 @@ struct Finnish : ::testing::Test {
     void TearDown() override { kit::national_reset(); }
 };
 
-std::string fmt_date(int32_t d, const char* pic = nullptr) {
+std::string fmt_date(int32_t d, const char* pic = nullptr)
+{
     char out[32];
-    if (!kit::format_date(out, sizeof out, d, pic)) return "<fail>";
+    if (!kit::format_date(out, sizeof out, d, pic))
+        return "<fail>";
     return out;
 }
 
-std::string fmt_num(int64_t v, const char* pic) {
+std::string fmt_num(int64_t v, const char* pic)
+{
     char out[64];
-    if (!kit::format_number(out, sizeof out, v, pic)) return "<fail>";
+    if (!kit::format_number(out, sizeof out, v, pic))
+        return "<fail>";
     return out;
 }
 
-TEST_F(Finnish, DateFormatting) {
+TEST_F(Finnish, DateFormatting)
+{
     EXPECT_EQ(fmt_date(19960305), "05.03.1996");
     EXPECT_EQ(fmt_date(0), "00.00.0000");
     EXPECT_EQ(fmt_date(-1), "00.00.0000");
@@ -43,7 +49,8 @@ TEST_F(Finnish, DateFormatting) {
     EXPECT_FALSE(kit::format_date(tiny, sizeof tiny, 19960305, "####"));
 }
 
-TEST_F(Finnish, DateParsingTable) {
+TEST_F(Finnish, DateParsingTable)
+{
     struct Case {
         const char* text;
         const char* pic;
@@ -57,9 +64,9 @@ TEST_F(Finnish, DateParsingTable) {
         {"31.02.1996", "DD.MM.YYYY", -1},
         {"31.04.1996", "DD.MM.YYYY", -1},
         {"31.12.1996", "DD.MM.YYYY", 19961231},
-        {"00.03.1996", "DD.MM.YYYY", -1},        // day 0
-        {"05.00.1996", "DD.MM.YYYY", -1},        // month 0
-        {"00.00.0000", "DD.MM.YYYY", -1},        // the empty date is no date
+        {"00.03.1996", "DD.MM.YYYY", -1},  // day 0
+        {"05.00.1996", "DD.MM.YYYY", -1},  // month 0
+        {"00.00.0000", "DD.MM.YYYY", -1},  // the empty date is no date
         {"05.13.1996", "DD.MM.YYYY", -1},
         {"5.03.1996", "DD.MM.YYYY", -1},         // places do not line up
         {" 5.03.1996", "DD.MM.YYYY", 19960305},  // a leading blank in a run
@@ -80,14 +87,16 @@ TEST_F(Finnish, DateParsingTable) {
     }
 }
 
-TEST_F(Finnish, LastDayOfMonthByCountingDown) {
+TEST_F(Finnish, LastDayOfMonthByCountingDown)
+{
     // The report dialog finds a month's last day by trying 31 downwards.
     auto last_day = [](int y, int m) {
         for (int d = 31; d > 0; --d) {
             char t[16];
             std::snprintf(t, sizeof t, "%02d.%02d.%04d", d, m, y);
             int32_t v;
-            if (kit::parse_date(t, "DD.MM.YYYY", &v)) return d;
+            if (kit::parse_date(t, "DD.MM.YYYY", &v))
+                return d;
         }
         return 0;
     };
@@ -97,7 +106,8 @@ TEST_F(Finnish, LastDayOfMonthByCountingDown) {
     EXPECT_EQ(last_day(1996, 12), 31);
 }
 
-TEST_F(Finnish, EmptyDateText) {
+TEST_F(Finnish, EmptyDateText)
+{
     EXPECT_TRUE(kit::date_text_empty("00.00.1996"));
     EXPECT_TRUE(kit::date_text_empty("          "));
     EXPECT_TRUE(kit::date_text_empty(""));
@@ -105,7 +115,8 @@ TEST_F(Finnish, EmptyDateText) {
     EXPECT_FALSE(kit::date_text_empty("05.03.1996"));
 }
 
-TEST_F(Finnish, TimeFormatAndParse) {
+TEST_F(Finnish, TimeFormatAndParse)
+{
     char out[16];
     ASSERT_TRUE(kit::format_time(out, sizeof out, 815, nullptr));
     EXPECT_STREQ(out, "08:15");
@@ -124,7 +135,8 @@ TEST_F(Finnish, TimeFormatAndParse) {
     EXPECT_EQ(v, -1);
 }
 
-TEST_F(Finnish, MoneyFormattingTable) {
+TEST_F(Finnish, MoneyFormattingTable)
+{
     struct Case {
         int64_t v;
         const char* pic;
@@ -135,9 +147,9 @@ TEST_F(Finnish, MoneyFormattingTable) {
         {0, "#####@##", "    0,00"},
         {-12345, "#####@##", " -123,45"},
         {-5, "####@##", "  -0,05"},
-        {-99999, "####@##", "-999,99"},     // sign just fits
-        {-999999, "####@##", "<fail>"},     // sign does not fit
-        {9999999, "####@##", "<fail>"},     // too wide
+        {-99999, "####@##", "-999,99"},  // sign just fits
+        {-999999, "####@##", "<fail>"},  // sign does not fit
+        {9999999, "####@##", "<fail>"},  // too wide
         {999999, "####@##", "9999,99"},
         {123456789, "#.###.###@##", "1.234.567,89"},
         {999999999, "#.###.###@##", "9.999.999,99"},
@@ -155,10 +167,12 @@ TEST_F(Finnish, MoneyFormattingTable) {
         {1, "", "<fail>"},
         {1, "##@", "<fail>"},
     };
-    for (const Case& c : cases) EXPECT_EQ(fmt_num(c.v, c.pic), c.want) << c.v << " " << c.pic;
+    for (const Case& c : cases)
+        EXPECT_EQ(fmt_num(c.v, c.pic), c.want) << c.v << " " << c.pic;
 }
 
-TEST_F(Finnish, GroupingOnRequest) {
+TEST_F(Finnish, GroupingOnRequest)
+{
     char out[32];
     ASSERT_TRUE(kit::format_number_ex(out, sizeof out, 123456789, "##########@##", true));
     EXPECT_STREQ(out, " 1.234.567,89");
@@ -166,7 +180,8 @@ TEST_F(Finnish, GroupingOnRequest) {
     EXPECT_STREQ(out, "   1234567,89");
 }
 
-TEST_F(Finnish, NumberParsingTable) {
+TEST_F(Finnish, NumberParsingTable)
+{
     struct Case {
         const char* text;
         const char* pic;
@@ -175,7 +190,7 @@ TEST_F(Finnish, NumberParsingTable) {
     } cases[] = {
         {"12,3", "#####@##", 0, 1230},
         {"12,34", "#####@##", 0, 1234},
-        {"12.3", "#####@##", 0, 1230},     // a lone '.' is the decimal point
+        {"12.3", "#####@##", 0, 1230},  // a lone '.' is the decimal point
         {"12", "#####@##", 0, 1200},
         {"", "#####@##", 0, 0},
         {"   ", "#####@##", 0, 0},
@@ -183,15 +198,15 @@ TEST_F(Finnish, NumberParsingTable) {
         {"+7", "#####@##", 0, 700},
         {"1.234,56", "#.###@##", 0, 123456},
         {"1.234.567,89", "#.###.###@##", 0, 123456789},
-        {"12,345", "#####@##", 18, 0},     // too many decimals
+        {"12,345", "#####@##", 18, 0},  // too many decimals
         {"1,2,3", "#####@##", 5, 0},
         {"--1", "#####@##", 6, 0},
         {"1-", "#####@##", 17, 0},
         {"1 2", "#####@##", 8, 0},
-        {"123456", "#####@##", 19, 0},     // does not fit the picture
-        {"-99999", "#####@##", 19, 0},     // the sign does not fit
+        {"123456", "#####@##", 19, 0},  // does not fit the picture
+        {"-99999", "#####@##", 19, 0},  // the sign does not fit
         {"-9999", "#####@##", 0, -999900},
-        {"12,5", "######", 10, 0},         // no decimals in the picture
+        {"12,5", "######", 10, 0},  // no decimals in the picture
         {"123", "######", 0, 123},
         {"1.234", "#.###", 0, 1234},
         {"x", "######", 12, 0},
@@ -206,7 +221,8 @@ TEST_F(Finnish, NumberParsingTable) {
     }
 }
 
-TEST_F(Finnish, ParseThenFormatRoundTrip) {
+TEST_F(Finnish, ParseThenFormatRoundTrip)
+{
     const char* pic = "#.###.###@##";
     for (int64_t v : {0LL, 1LL, 99LL, 100LL, 123456LL, 999999999LL, -99999999LL}) {
         char out[32];
@@ -217,7 +233,8 @@ TEST_F(Finnish, ParseThenFormatRoundTrip) {
     }
 }
 
-TEST_F(Finnish, KitDefaultsAreEnglish) {
+TEST_F(Finnish, KitDefaultsAreEnglish)
+{
     kit::national_reset();
     EXPECT_STREQ(kit::national().date_picture, "DD.MM.YY");
     EXPECT_STREQ(kit::national().time_picture, "HH:MM:SS");
@@ -225,7 +242,8 @@ TEST_F(Finnish, KitDefaultsAreEnglish) {
     EXPECT_EQ(fmt_date(19960305), "05.03.96");
 }
 
-TEST_F(Finnish, TextPictures) {
+TEST_F(Finnish, TextPictures)
+{
     const char* pic = "999-999-999";
     EXPECT_TRUE(kit::text_pic_is_input(pic, 0));
     EXPECT_FALSE(kit::text_pic_is_input(pic, 3));

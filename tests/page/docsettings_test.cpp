@@ -87,20 +87,22 @@ TEST_F(DocSettings, MissingKeysGiveTheirDefaults)
     load_invoice_layout();
     EXPECT_EQ(notes(), 16);  // every reported invoice key, 1.5 s each
     const std::vector<std::pair<int, short>> invoice = {
-        {DL_PSIIRTO_MUOTO, 0}, {DL_PSIIRTO_ESIP, 0}, {DL_MAKSUN_SAAJA, 0}, {DL_SIVUN_PITUUS, 72},
-        {DL_PVM_RIVI, 2}, {DL_TUOTE_RIVI, 4}, {DL_TUOTE_VIIMRIV, 46}, {DL_KUITTI_RIVI, 24},
-        {DL_LOGO_RIVI, 50}, {DL_ASIAKAS_RIVI, 55}, {DL_VIITE_RIVI, 55}, {DL_VASEN_MARGIN, 4},
-        {DL_OIKEA_MARGIN, 80}, {DL_TAPAHTUMA_POS, 45}, {DL_PVM_POS, 40}, {DL_LASKUNO_POS, 60},
-        {DL_MAKSUTAPA_POS, 44}, {DL_PSIIRTO_VAS_M, 9}, {DL_SUMMA_POS, 68}};
+        {DL_PSIIRTO_MUOTO, 0},  {DL_PSIIRTO_ESIP, 0},   {DL_MAKSUN_SAAJA, 0},
+        {DL_SIVUN_PITUUS, 72},  {DL_PVM_RIVI, 2},       {DL_TUOTE_RIVI, 4},
+        {DL_TUOTE_VIIMRIV, 46}, {DL_KUITTI_RIVI, 24},   {DL_LOGO_RIVI, 50},
+        {DL_ASIAKAS_RIVI, 55},  {DL_VIITE_RIVI, 55},    {DL_VASEN_MARGIN, 4},
+        {DL_OIKEA_MARGIN, 80},  {DL_TAPAHTUMA_POS, 45}, {DL_PVM_POS, 40},
+        {DL_LASKUNO_POS, 60},   {DL_MAKSUTAPA_POS, 44}, {DL_PSIIRTO_VAS_M, 9},
+        {DL_SUMMA_POS, 68}};
     for (auto [slot, want] : invoice)
         EXPECT_EQ(v(slot), want) << slot;
 
     load_receipt_layout();
     EXPECT_EQ(notes(), 16 + 7);  // page length, margin and label column are silent
     const std::vector<std::pair<int, short>> receipt = {
-        {DL_SIVUN_PITUUS, 0}, {DL_PVM_RIVI, 3}, {DL_TUOTE_RIVI, 5}, {DL_LOGO_RIVI, 1},
-        {DL_VASEN_MARGIN, 0}, {DL_OIKEA_MARGIN, 40}, {DL_TAPAHTUMA_POS, 25}, {DL_PVM_POS, 25},
-        {DL_LASKUNO_POS, 1}, {DL_MAKSUTAPA_POS, 12}, {DL_SUMMA_POS, 28}, {DL_TUOTE_VIIMRIV, 0},
+        {DL_SIVUN_PITUUS, 0}, {DL_PVM_RIVI, 3},       {DL_TUOTE_RIVI, 5},     {DL_LOGO_RIVI, 1},
+        {DL_VASEN_MARGIN, 0}, {DL_OIKEA_MARGIN, 40},  {DL_TAPAHTUMA_POS, 25}, {DL_PVM_POS, 25},
+        {DL_LASKUNO_POS, 1},  {DL_MAKSUTAPA_POS, 12}, {DL_SUMMA_POS, 28},     {DL_TUOTE_VIIMRIV, 0},
         {DL_PSIIRTO_MUOTO, 0}};
     for (auto [slot, want] : receipt)
         EXPECT_EQ(v(slot), want) << slot;
@@ -132,17 +134,19 @@ TEST_F(DocSettings, MissingFileIsNotedAndDefaultsServe)
 
 TEST_F(DocSettings, IntegerValues)
 {
-    settings("*A\nSIVUN-PITUUS abc\nPVM-RIVI   -12x\nTUOTE-RIVI +7\nLOGO-RIVI 99999\nTYHJA\n"
-             "*B\nX 1\n");
+    settings(
+        "*A\nSIVUN-PITUUS abc\nPVM-RIVI   -12x\nTUOTE-RIVI +7\nLOGO-RIVI 99999\nTYHJA\n"
+        "*B\nX 1\n");
     struct Case {
         const char* section;
         const char* key;
         short want;
     };
     const Case cases[] = {
-        {"*A", "SIVUN-PITUUS", 0}, {"*A", "PVM-RIVI", -12}, {"*A", "TUOTE-RIVI", 7},
-        {"*A", "LOGO-RIVI", 32767}, {"*A", "TYHJA", 0}, {"*A", "PUUTTUU", 55},
-        {"*C", "X", 55}, {"*B", "X", 1},
+        {"*A", "SIVUN-PITUUS", 0}, {"*A", "PVM-RIVI", -12},
+        {"*A", "TUOTE-RIVI", 7},   {"*A", "LOGO-RIVI", 32767},
+        {"*A", "TYHJA", 0},        {"*A", "PUUTTUU", 55},
+        {"*C", "X", 55},           {"*B", "X", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetPrivateMfpInt(c.section, c.key, 55, doc_settings.mf), c.want) << c.key;
@@ -151,8 +155,10 @@ TEST_F(DocSettings, IntegerValues)
 
 TEST_F(DocSettings, RowsAndColumnsStayInBounds)
 {
-    settings("*KUITTI-RIV\nPVM-RIVI -5\nTUOTE-RIVI 30000\nLOGO-RIVI 1\n"
-             "*KUITTI-POS\nVASEN-MARGIN -4\nOIKEA-MARGIN 500\nTAPAHTUMA-POS 1\nPVM-POS 1\nLASKUNO-POS 1\n");
+    settings(
+        "*KUITTI-RIV\nPVM-RIVI -5\nTUOTE-RIVI 30000\nLOGO-RIVI 1\n"
+        "*KUITTI-POS\nVASEN-MARGIN -4\nOIKEA-MARGIN 500\nTAPAHTUMA-POS 1\nPVM-POS 1\nLASKUNO-POS "
+        "1\n");
     load_receipt_layout();
     EXPECT_EQ(v(DL_PVM_RIVI), 0);
     EXPECT_EQ(v(DL_TUOTE_RIVI), 999);
@@ -163,7 +169,8 @@ TEST_F(DocSettings, RowsAndColumnsStayInBounds)
 
 TEST_F(DocSettings, PrinterRowBeforeItsInitRow)
 {
-    settings("*KIRJOITTIMET\nKUITTI-INIT ABC\nKUITTI  LPT1\nLASKU lasku.txt   \nLASKU-INIT  XY  \n");
+    settings(
+        "*KIRJOITTIMET\nKUITTI-INIT ABC\nKUITTI  LPT1\nLASKU lasku.txt   \nLASKU-INIT  XY  \n");
     char name[31], init[31];
     read_printer_setting(LAYOUT_RECEIPT, name, init);
     EXPECT_STREQ(name, "-INIT ABC");  // the init row came first
@@ -180,10 +187,12 @@ TEST_F(DocSettings, SwitchesAndForms)
         const char* value;
         short delivery;
     };
-    const Case cases[] = {{"TILA", DELIVERY_NEVER}, {"TILAUS", DELIVERY_NEVER}, {"AUTO", DELIVERY_AUTO},
-                          {"AUTOMAATTI", DELIVERY_AUTO}, {"KYSY", DELIVERY_ASK}, {"", DELIVERY_ASK}};
+    const Case cases[] = {{"TILA", DELIVERY_NEVER}, {"TILAUS", DELIVERY_NEVER},
+                          {"AUTO", DELIVERY_AUTO},  {"AUTOMAATTI", DELIVERY_AUTO},
+                          {"KYSY", DELIVERY_ASK},   {"", DELIVERY_ASK}};
     for (const Case& c : cases) {
-        settings(std::string("*KIRJOITTIMET\nTOIMITUS-LISTA ") + c.value + "\n*LOMAKKEET\nKUITTI Kuitti\nLASKU KUITTI\n");
+        settings(std::string("*KIRJOITTIMET\nTOIMITUS-LISTA ") + c.value +
+                 "\n*LOMAKKEET\nKUITTI Kuitti\nLASKU KUITTI\n");
         EXPECT_EQ(read_delivery_list_switch(), c.delivery) << c.value;
         EXPECT_EQ(read_form_choice(LAYOUT_RECEIPT), LAYOUT_RECEIPT);
         EXPECT_EQ(read_form_choice(LAYOUT_INVOICE), LAYOUT_RECEIPT);
@@ -197,10 +206,10 @@ TEST_F(DocSettings, AdvertisementLines)
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"0 A\n1 B\n3 D\n", {"A", "B"}},        // stops at the missing 2
-        {"0 A\n1\n3 D\n", {"A"}},               // an empty 1 is skipped, 2 still looked at
+        {"0 A\n1 B\n3 D\n", {"A", "B"}},  // stops at the missing 2
+        {"0 A\n1\n3 D\n", {"A"}},         // an empty 1 is skipped, 2 still looked at
         {"0 A\n1\n2 C\n", {"A", "C"}},
-        {"0A\n1 B\n", {}},                      // key 0 is "0 " with a blank
+        {"0A\n1 B\n", {}},  // key 0 is "0 " with a blank
         {"0 " + std::string(80, 'x') + "\n", {std::string(70, 'x')}},
         {"0 a\n1 b\n2 c\n3 d\n4 e\n5 f\n", {"a", "b", "c", "d", "e"}},
     };
@@ -244,7 +253,7 @@ TEST_F(Device, CutCodes)
     };
     const Case cases[] = {
         {"027,105", "\x1b\x69"},
-        {"27,105", "\x1b"},     // the first field takes "27," and the scan stops
+        {"27,105", "\x1b"},  // the first field takes "27," and the scan stops
         {"0001", ""},
         {"000", ""},
         {"0", std::string(1, '\0')},
@@ -253,7 +262,9 @@ TEST_F(Device, CutCodes)
         {"027,010,013", "\x1b\x0a\x0d"},  // control bytes are not turned into CR LF
     };
     for (const Case& c : cases)
-        EXPECT_EQ(drawer_and_cut(std::string("KATKAISU-KOODI ") + c.code + "\n"), "\r\n\r\n" + c.bytes) << c.code;
+        EXPECT_EQ(drawer_and_cut(std::string("KATKAISU-KOODI ") + c.code + "\n"),
+                  "\r\n\r\n" + c.bytes)
+            << c.code;
     EXPECT_EQ(drawer_and_cut(""), "\r\n\r\n");  // default "000"
 }
 
@@ -267,8 +278,9 @@ TEST_F(Device, DrawerByte)
 
 TEST_F(Device, FilesGetNoCutBytesAndUtf8)
 {
-    settings("*KIRJOITTIMET\nKUITTI kuitti.txt\nKUITTI-INIT ALKU\n*KUITTI-RIV\nKATKAISU-SIIRTO 1\n"
-             "KATKAISU-KOODI 027,105\n");
+    settings(
+        "*KIRJOITTIMET\nKUITTI kuitti.txt\nKUITTI-INIT ALKU\n*KUITTI-RIV\nKATKAISU-SIIRTO 1\n"
+        "KATKAISU-KOODI 027,105\n");
     doc_settings.layout_kind = LAYOUT_RECEIPT;
     ASSERT_EQ(open_document_stream(), DOC_OPEN);
     EXPECT_FALSE(document_to_device());

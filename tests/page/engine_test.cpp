@@ -12,8 +12,8 @@
 namespace {
 
 using page_test::exists;
-using page_test::slurp;
 using page_test::ShopDir;
+using page_test::slurp;
 
 std::string repeat(const std::string& s, int n)
 {
@@ -98,7 +98,9 @@ TEST_F(Engine, PrinterDeviceFileAndFormFeeds)
     for (const char* l : {"a", "b", "c", "d", "e", "f"})
         call(SIV_PRINT, l, 'P');
     call(SIV_CLOSE, "", 'P');
-    EXPECT_EQ(slurp("LPT2.prn"), "OTSIKKO\r\na\r\nb\r\nc\r\nd\r\ne\r\n\x0c" "OTSIKKO\r\nf\r\n\x0c");
+    EXPECT_EQ(slurp("LPT2.prn"),
+              "OTSIKKO\r\na\r\nb\r\nc\r\nd\r\ne\r\n\x0c"
+              "OTSIKKO\r\nf\r\n\x0c");
 }
 
 TEST_F(Engine, SixtySixBodyLinesAndSecondPageHeader)
@@ -167,9 +169,9 @@ TEST_F(Engine, PageNumberPlaces)
     const Case cases[] = {
         {0, 60, 1, "KASSALASKELMA", "KASSALASKELMA" + std::string(46, ' ') + "1"},
         {0, 60, 12, "KASSALASKELMA", "KASSALASKELMA" + std::string(46, ' ') + "12"},
-        {0, 5, 3, "KASSALASKELMA", "KASS3"},           // cut to column - 1
-        {0, 0, 1, "KASSALASKELMA", "KASSALASKELMA"},   // no number
-        {1, 0, 7, "KASSALASKELMA", "KASSALASKELMA"},   // row 1 carries it, emptied
+        {0, 5, 3, "KASSALASKELMA", "KASS3"},          // cut to column - 1
+        {0, 0, 1, "KASSALASKELMA", "KASSALASKELMA"},  // no number
+        {1, 0, 7, "KASSALASKELMA", "KASSALASKELMA"},  // row 1 carries it, emptied
         {0, 80, 4, "X", "X" + std::string(78, ' ') + "4"},
     };
     for (const Case& c : cases) {
@@ -213,7 +215,8 @@ TEST_F(Engine, LengthChecks)
     EXPECT_EQ(kit::test::keys_left(), 0);
     call(SIV_CLOSE);
     std::string out = slurp("pituus.txt");
-    EXPECT_EQ(out.substr(0, 81 + 8 + 81), std::string(80, 'T') + "\nOtsikko\n" + std::string(80, 'b') + "\n");
+    EXPECT_EQ(out.substr(0, 81 + 8 + 81),
+              std::string(80, 'T') + "\nOtsikko\n" + std::string(80, 'b') + "\n");
     EXPECT_STREQ(siv_prms.titles[1], "Otsikko");
 
     // One over-long title alone: "Rivi katkaistu!".
@@ -287,7 +290,10 @@ TEST_F(Engine, UnknownCodesAreRefused)
         EXPECT_EQ(call(code, "x"), SIV_ERROR);
         EXPECT_STREQ(siv_prms.error_text, "Virheellinen toimintokoodi");
         EXPECT_EQ(shown.rfind("SIV_3:  Error: _p_siv1: t=" + std::to_string(code) +
-                                  " p=9 Virheellinen toimintokoodi siv_prms.log", 0), 0u) << shown;
+                                  " p=9 Virheellinen toimintokoodi siv_prms.log",
+                              0),
+                  0u)
+            << shown;
         EXPECT_EQ(siv_prms.function_code, code);
     }
     EXPECT_TRUE(exists("siv_prms.log"));
@@ -344,17 +350,23 @@ TEST_F(Engine, InitStringOpenCodeAndDoubleClose)
     page_test::spit("vanha.txt", "vanha\n");
     plain_layout(10, 3, "vanha.txt");
     siv_prms.open_code = 1;
-    std::strcpy(siv_prms.init_string, "\x1b" "E");
+    std::strcpy(siv_prms.init_string,
+                "\x1b"
+                "E");
     ASSERT_EQ(call(SIV_INIT), SIV_OK);
     call(SIV_PRINT, "uusi");
     EXPECT_EQ(call(SIV_CLOSE), SIV_OK);
     EXPECT_EQ(call(SIV_CLOSE), SIV_OK);
-    EXPECT_EQ(slurp("vanha.txt"), "vanha\n\x1b" "E\nuusi\n\n\n");
+    EXPECT_EQ(slurp("vanha.txt"),
+              "vanha\n\x1b"
+              "E\nuusi\n\n\n");
 
     siv_prms.open_code = 0;
     ASSERT_EQ(call(SIV_INIT), SIV_OK);
     call(SIV_CLOSE);
-    EXPECT_EQ(slurp("vanha.txt"), "\x1b" "E\n");
+    EXPECT_EQ(slurp("vanha.txt"),
+              "\x1b"
+              "E\n");
 }
 
 TEST_F(Engine, WriteErrorsAreReported)

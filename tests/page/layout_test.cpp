@@ -13,8 +13,8 @@
 namespace {
 
 using page_test::exists;
-using page_test::slurp;
 using page_test::ShopDir;
+using page_test::slurp;
 
 class Layout : public ShopDir {
  protected:
@@ -39,11 +39,23 @@ TEST_F(Layout, BoundsAreCheckedInOrder)
     };
     const Case cases[] = {
         {[] {}, nullptr},
-        {[] { siv_prms.row_length = 133; siv_prms.page_length = 72; }, nullptr},
+        {[] {
+             siv_prms.row_length = 133;
+             siv_prms.page_length = 72;
+         },
+         nullptr},
         {[] { siv_prms.row_length = 134; }, "Rivinpituus virheellinen"},
-        {[] { siv_prms.row_length = 0; siv_prms.page_length = 0; }, "Rivinpituus virheellinen"},
+        {[] {
+             siv_prms.row_length = 0;
+             siv_prms.page_length = 0;
+         },
+         "Rivinpituus virheellinen"},
         {[] { siv_prms.page_length = 73; }, "Sivunpituus virheellinen"},
-        {[] { siv_prms.top_skip = 73; siv_prms.title_lines = 7; }, "Top-Skip virheellinen"},
+        {[] {
+             siv_prms.top_skip = 73;
+             siv_prms.title_lines = 7;
+         },
+         "Top-Skip virheellinen"},
         {[] { siv_prms.title_lines = 7; }, "Yläotsikon rivimäärä virheellinen"},
         {[] { siv_prms.title_skip = -1; }, "Title_Skip virheellinen"},
         {[] { siv_prms.heading_lines = 7; }, "Riviotsikkojen rivimäärä virheellinen"},
@@ -54,10 +66,22 @@ TEST_F(Layout, BoundsAreCheckedInOrder)
         {[] { siv_prms.pageno_row = 73; }, "Sivulaskurin paikka virheellinen: row=73, col=0"},
         {[] { siv_prms.pageno_col = 81; }, "Sivulaskurin paikka virheellinen: row=0, col=81"},
         // A heading skip of 50 passes its own bound; the sum judges it.
-        {[] { siv_prms.row_length = 40; siv_prms.heading_skip = 50; }, nullptr},
-        {[] { siv_prms.row_length = 40; siv_prms.heading_skip = 50; siv_prms.top_skip = 30; },
+        {[] {
+             siv_prms.row_length = 40;
+             siv_prms.heading_skip = 50;
+         },
+         nullptr},
+        {[] {
+             siv_prms.row_length = 40;
+             siv_prms.heading_skip = 50;
+             siv_prms.top_skip = 30;
+         },
          "Sivun koko virheellinen"},
-        {[] { siv_prms.file_name[0] = '\0'; siv_prms.row_length = 999; }, "Tiedostonimi antamatta!"},
+        {[] {
+             siv_prms.file_name[0] = '\0';
+             siv_prms.row_length = 999;
+         },
+         "Tiedostonimi antamatta!"},
         {[] { std::strcpy(siv_prms.file_name, "ei/ole/hakemistoa.txt"); }, "Tiedostonavaus ei ok"},
     };
     for (const Case& c : cases) {
@@ -72,7 +96,8 @@ TEST_F(Layout, BoundsAreCheckedInOrder)
         }
         std::string shown = refused_start();
         EXPECT_STREQ(siv_prms.error_text, c.text);
-        std::string want = std::string("SIV_3:  Error: _p_siv1: t=0 p=9 ") + c.text + " siv_prms.log";
+        std::string want =
+            std::string("SIV_3:  Error: _p_siv1: t=0 p=9 ") + c.text + " siv_prms.log";
         want.resize(80 < want.size() ? 80 : want.size());
         while (!want.empty() && want.back() == ' ')
             want.pop_back();
@@ -173,7 +198,7 @@ TEST_F(Lookups, Papers)
         {"POSTIENN", 1, 80, 24, "Postiennakko"},
         {"TARRA", 0, 80, 30, "Tarra-arkki"},
         {"XYZ", 0, 80, 70, "ennallaan"},
-        {"a4-vaaka", 0, 80, 70, "ennallaan"},   // codes compare exactly
+        {"a4-vaaka", 0, 80, 70, "ennallaan"},  // codes compare exactly
     };
     for (const Case& c : cases) {
         char name[21] = "ennallaan";
@@ -194,7 +219,9 @@ TEST_F(Lookups, Devices)
     EXPECT_EQ(siv_prms.top_skip, 3);
     EXPECT_EQ(siv_prms.bottom_skip, 2);
     EXPECT_EQ(siv_prms.formfeed, 1);
-    EXPECT_STREQ(siv_prms.init_string, "\x1b" "E");
+    EXPECT_STREQ(siv_prms.init_string,
+                 "\x1b"
+                 "E");
 
     EXPECT_EQ(SIV_laitetunnus("LPT2", name, paper, mf_), 1);
     EXPECT_STREQ(paper, "A4-VAAKA");
@@ -256,7 +283,7 @@ TEST_F(Ready, TestsThePrinterTheNameDenotes)
     };
     const std::vector<Case> cases = {
         {"LPT2", {0}, {}, 0, nullptr},
-        {"COM1", {0x90}, {}, 0, nullptr},   // selected and not busy: no trouble bit
+        {"COM1", {0x90}, {}, 0, nullptr},  // selected and not busy: no trouble bit
         {"LPT2", {0x28}, {'e'}, -1, "Kirjoitin (LPT2) on vailla paperia"},
         {"PRN", {0x30, 0}, {'k'}, 0, "Kirjoitin (PRN) ei päällä tai asentamatta"},
         {"LPT1", {0x08, 0x08}, {'k', 'e'}, -1, "Kirjoitin (LPT1) on OFFLINE"},

@@ -53,7 +53,6 @@ class ShopDir : public tqtest::ScratchScreen {
         siv_prms.function_code = code;
         return _p_siv1(line, kind);
     }
-
 };
 
 }  // namespace page_test

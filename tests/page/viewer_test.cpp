@@ -13,8 +13,8 @@
 namespace {
 
 using page_test::exists;
-using page_test::slurp;
 using page_test::ShopDir;
+using page_test::slurp;
 
 struct shown_page {
     std::string title, first, last_window_row, message, file;
@@ -75,11 +75,13 @@ TEST_F(Viewer, ShowsEachPageNumberedLikePaper)
         for (int p = 0; p < 3; ++p) {
             EXPECT_EQ(shown_[p].title, "NÄYTTÖLISTA        " + std::to_string(p + 1));
             EXPECT_EQ(shown_[p].first, firsts[p]);
-            EXPECT_EQ(shown_[p].message,
-                      "Kursorinuolilla voit selata ylös, alas ja sivuille.              F10=Seur.sivu");
+            EXPECT_EQ(
+                shown_[p].message,
+                "Kursorinuolilla voit selata ylös, alas ja sivuille.              F10=Seur.sivu");
             // One page in the file, never the ones before.
             if (p > 0) {
-                EXPECT_EQ(shown_[p].file.find("rivi " + std::to_string(p * 9) + "\n"), std::string::npos);
+                EXPECT_EQ(shown_[p].file.find("rivi " + std::to_string(p * 9) + "\n"),
+                          std::string::npos);
             }
             EXPECT_EQ(std::count(shown_[p].file.begin(), shown_[p].file.end(), '\n'), 10);
         }
@@ -91,7 +93,9 @@ TEST_F(Viewer, ShowsEachPageNumberedLikePaper)
 TEST_F(Viewer, WindowLeavesTheLastTwoRows)
 {
     shown_page seen;
-    kit::test::at_wait([&] { seen = {trim(kit::test::row(0)), "", trim(kit::test::row(22)), "", ""}; });
+    kit::test::at_wait([&] {
+        seen = {trim(kit::test::row(0)), "", trim(kit::test::row(22)), "", ""};
+    });
     kit::test::key(kit::K_DOWN);
     std::string after_down;
     kit::test::at_wait([&] { after_down = trim(kit::test::row(0)); });
@@ -204,9 +208,9 @@ TEST_F(Viewer, ScreenFileIsPrivateAndRemovedAtExit)
     std::string msg(buf, static_cast<size_t>(n));
     EXPECT_EQ(msg[0], 'p');
     std::string path = msg.substr(1);
-    EXPECT_EQ(path.rfind('/', 0), 0u);            // not in the shop directory
+    EXPECT_EQ(path.rfind('/', 0), 0u);  // not in the shop directory
     EXPECT_EQ(path.find(dir_), std::string::npos);
-    EXPECT_FALSE(exists(path));                    // removed when the process ended
+    EXPECT_FALSE(exists(path));  // removed when the process ended
     EXPECT_FALSE(exists("TQLISTA.$$$"));
     // This process gets a file of its own.
     plain_layout(80, 10, "TQLISTA.$$$");

@@ -9,7 +9,7 @@ using kit::test::key;
 using kit::test::keys;
 
 class CompanyDefaults : public Tq7 {
-protected:
+ protected:
     static bool read_company(company_rec* out)
     {
         char code = '0';
@@ -43,9 +43,8 @@ protected:
 TEST_F(CompanyDefaults, CompanyIsCreatedThenRewritten)
 {
     // An empty database: the form opens empty on the shop's name.
-    kit::test::at_wait([] {
-        EXPECT_STREQ(kit::item_name(kit::form_current_cell(tq7.yritys_fm)), "shop_name");
-    });
+    kit::test::at_wait(
+        [] { EXPECT_STREQ(kit::item_name(kit::form_current_cell(tq7.yritys_fm)), "shop_name"); });
     type_then("Kyl\x84kauppa", kit::K_TAB);
     type_then("Elintarvikkeet", kit::K_TAB);
     type_then("Kauppatie 12", kit::K_TAB);
@@ -174,10 +173,8 @@ TEST_F(CompanyDefaults, UncommittedStoreIsNeverSuccess)
         bool success;
     };
     const Case cases[] = {
-        {0, 0, false, true},
-        {2, 0, false, true},
-        {2, 3, false, false},
-        {-4, 0, true, false},   // a failed lookup passed over: rolled back
+        {0, 0, false, true},  {2, 0, false, true},
+        {2, 3, false, false}, {-4, 0, true, false},  // a failed lookup passed over: rolled back
         {0, 0, true, false},
     };
     for (const Case& c : cases) {

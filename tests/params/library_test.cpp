@@ -111,7 +111,8 @@ TEST_F(LibraryFile, MenuOffersTheSixActions)
         letters.insert(kit::menu_item_letter(m, i));
     }
     EXPECT_EQ(letters.size(), 6u);  // each item has its own letter
-    EXPECT_EQ(kit::menu_item_action(m, 5), kit::as_action(kit::names_find(tq7_names, "exitmenu_act")->h));
+    EXPECT_EQ(kit::menu_item_action(m, 5),
+              kit::as_action(kit::names_find(tq7_names, "exitmenu_act")->h));
     kit::menu_free(m);
 }
 
@@ -128,7 +129,8 @@ TEST_F(StartUp, MissingDatabaseEndsWithCodeOne)
     } catch (const kit::test::Terminated& t) {
         EXPECT_EQ(t.code, 1);
     }
-    EXPECT_NE(kit::test::console_all().find("Virhe -905 parametritietokannan avauksessa"), std::string::npos)
+    EXPECT_NE(kit::test::console_all().find("Virhe -905 parametritietokannan avauksessa"),
+              std::string::npos)
         << kit::test::console_all();
     EXPECT_EQ(engine::open_count(), 0);
 }

@@ -23,11 +23,11 @@ TEST_F(Methods, StoresChangesAndDeletes)
     // Rows in group order: KÄTE, PANK, LASK. The cursor starts on KÄTE's code.
     keys({kit::K_DOWN, kit::K_TAB});
     type_then("Pankkikortti", kit::K_TAB);
-    key(kit::K_TAB);                               // kind
-    type_then("10,00", kit::K_DOWN);               // PANK's smallest amount
+    key(kit::K_TAB);                  // kind
+    type_then("10,00", kit::K_DOWN);  // PANK's smallest amount
     keys({kit::K_SHIFT_TAB, kit::K_SHIFT_TAB, kit::K_SHIFT_TAB});
-    type_then(" ", kit::K_DOWN);                   // LASK's code emptied: deleted
-    type_then("LUOT", kit::K_TAB);                 // a new row starts on its code
+    type_then(" ", kit::K_DOWN);    // LASK's code emptied: deleted
+    type_then("LUOT", kit::K_TAB);  // a new row starts on its code
     type_then("Luottokortti", kit::K_TAB);
     type_then("LUOT", kit::K_TAB);
     type_then("50", kit::K_TAB);
@@ -178,7 +178,7 @@ TEST_F(Methods, TypedRowWithoutCodeIsRefusedOnStoring)
 }
 
 class ManyMethods : public Tq7 {
-protected:
+ protected:
     void SetUp() override
     {
         Tq7::SetUp();

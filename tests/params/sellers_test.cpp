@@ -18,8 +18,8 @@ TEST_F(Sellers, StoresChangesAndDeletes)
     std::vector<seller> before = sellers();
     // Row 0 starts on the name (the stored code is fixed).
     type_then("Maija Virtanen", kit::K_DOWN);
-    type_then(" ", kit::K_DOWN);           // Pekka's name emptied
-    type_then("3", kit::K_TAB);            // the empty row starts on the code
+    type_then(" ", kit::K_DOWN);  // Pekka's name emptied
+    type_then("3", kit::K_TAB);   // the empty row starts on the code
     type_then("Liisa M\x84kinen", kit::K_F10);
     key('k');
     EXPECT_EQ(bc70_myyja_kdit(nullptr), 0);
@@ -116,8 +116,8 @@ TEST_F(Sellers, RefusesMalformedAndDuplicateCodes)
     add_seller("1", "Maija");
     for (const Case& c : cases) {
         std::string shown;
-        key(kit::K_DOWN);                 // the empty row 1, on its code
-        type_then(c.code, kit::K_TAB);    // refused: the cursor stays
+        key(kit::K_DOWN);               // the empty row 1, on its code
+        type_then(c.code, kit::K_TAB);  // refused: the cursor stays
         note_error(&shown);
         kit::test::at_wait([] {
             EXPECT_STREQ(kit::item_name(kit::form_current_cell(tq7.myyjat_fm)), "myyja_koodi");
@@ -159,8 +159,8 @@ TEST_F(Sellers, NameWithoutCodeIsRefusedOnStoring)
 TEST_F(Sellers, DeletedCodeCanBeTypedAgainInANewRow)
 {
     add_seller("1", "Maija");
-    type_then(" ", kit::K_DOWN);          // Maija's name emptied
-    type_then("1", kit::K_TAB);           // the same code in a new row
+    type_then(" ", kit::K_DOWN);  // Maija's name emptied
+    type_then("1", kit::K_TAB);   // the same code in a new row
     type_then("Mikko", kit::K_F10);
     key('k');
     EXPECT_EQ(bc70_myyja_kdit(nullptr), 0);

@@ -33,7 +33,7 @@ namespace tq7test {
 // The headless grid, noting the message line at every pause (the editors'
 // outcome shows for 2 seconds and is then hidden).
 class PauseRecorder : public kit::HeadlessBackend {
-public:
+ public:
     PauseRecorder() : HeadlessBackend(25, 80) {}
     void sleep(int hundredths) override
     {
@@ -47,7 +47,7 @@ inline const char* const STORED = "Tiedot päivitetty tietokantaan...";
 inline const char* const NOT_STORED = "Tietoja ei päivitetty tietokantaan...";
 
 class Tq7 : public ::testing::Test {
-protected:
+ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(scratch_.make("tq7_test"));
@@ -91,7 +91,10 @@ protected:
 
     // What the message line showed at the pauses so far.
     const std::vector<std::string>& pauses() const { return pauses_->messages; }
-    std::string last_pause() const { return pauses_->messages.empty() ? "" : pauses_->messages.back(); }
+    std::string last_pause() const
+    {
+        return pauses_->messages.empty() ? "" : pauses_->messages.back();
+    }
 
     // ---- records
 
@@ -103,8 +106,8 @@ protected:
         ASSERT_EQ(engine::fillnew(tq7db::MYYJA_R, &r, 0), 0);
     }
 
-    static void add_method(const char* code, const char* name, const char* group, int32_t min_amount = 0,
-                           int16_t order_no = 0)
+    static void add_method(const char* code, const char* name, const char* group,
+                           int32_t min_amount = 0, int16_t order_no = 0)
     {
         payment_method_rec r{};
         std::strcpy(r.mtapakoodi, code);
@@ -149,7 +152,8 @@ protected:
         return records_by<payment_method_rec>(tq7db::MTAPAKOODI);
     }
 
-    static bool find_method(const char* code, payment_method_rec* out = nullptr, engine::DbAddr* dba = nullptr)
+    static bool find_method(const char* code, payment_method_rec* out = nullptr,
+                            engine::DbAddr* dba = nullptr)
     {
         char key[5] = {};
         std::strncpy(key, code, 4);

@@ -6,7 +6,7 @@ namespace print_test {
 namespace {
 
 const std::string drawer = "\x07";
-const std::string cut = "\r\n\r\n\r\n\r\n\x1b\x69";   // four fed lines, ESC i
+const std::string cut = "\r\n\r\n\r\n\r\n\x1b\x69";  // four fed lines, ESC i
 
 TEST_F(Shop, CashReceiptWithRounding)
 {

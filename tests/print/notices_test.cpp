@@ -14,7 +14,7 @@
 namespace {
 
 class Viewer : public tqtest::ScratchScreen {
-protected:
+ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(make_dir("tq_notices"));
@@ -38,7 +38,10 @@ protected:
     // Key k, after checking what row 0 of the screen begins with.
     void expect_top_then(const std::string& top, int k)
     {
-        kit::test::at_wait([this, top] { tops_.push_back(kit::test::row(0).substr(0, top.size()) == top ? "" : kit::test::row(0)); });
+        kit::test::at_wait([this, top] {
+            tops_.push_back(kit::test::row(0).substr(0, top.size()) == top ? ""
+                                                                           : kit::test::row(0));
+        });
         kit::test::key(k);
     }
     // Key first, then right 40 times; at that wait *row gets the screen row
@@ -55,7 +58,7 @@ protected:
         });
         kit::test::key(kit::K_ESC);
     }
-    std::vector<std::string> tops_;   // empty entries where the row was as expected
+    std::vector<std::string> tops_;  // empty entries where the row was as expected
 };
 
 TEST_F(Viewer, MissingFileIsANoteAndNothingMore)
@@ -128,7 +131,8 @@ TEST_F(Viewer, ScrollsSidewaysAndLeavesOnEsc)
 
 TEST_F(Viewer, Utf8NoticesShowInCp437)
 {
-    std::ofstream("tiedoitu.txt", std::ios::binary) << reinterpret_cast<const char*>(u8"Kesäkuussa suljettu juhannuksena\n");
+    std::ofstream("tiedoitu.txt", std::ios::binary)
+        << reinterpret_cast<const char*>(u8"Kesäkuussa suljettu juhannuksena\n");
     bool found = false;
     kit::test::at_wait([&] { found = kit::test::find("Kesäkuussa suljettu juhannuksena"); });
     kit::test::key(kit::K_ESC);

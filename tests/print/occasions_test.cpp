@@ -89,7 +89,8 @@ TEST_F(Shop, WriteErrorIsNotCountedAsPrinted)
     answer(kit::K_ENTER);
     EXPECT_EQ(print_documents(0, address_of(108), 0), 0);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].message, "Kauppa on silti kirjattu, ota tarvittaessa uusi kuitti. Paina [enter]");
+    EXPECT_EQ(shown_[0].message,
+              "Kauppa on silti kirjattu, ota tarvittaessa uusi kuitti. Paina [enter]");
 }
 
 int out_of_paper(const char*)
@@ -100,13 +101,14 @@ int out_of_paper(const char*)
 TEST_F(Shop, DeclinedPrinterPrintsNothing)
 {
     set_printer_status_provider(out_of_paper);
-    answer('e');              // "Tahdotko jatkaa": no
-    answer(kit::K_ENTER);     // the not-ready message
+    answer('e');           // "Tahdotko jatkaa": no
+    answer(kit::K_ENTER);  // the not-ready message
     EXPECT_EQ(print_documents(0, address_of(108), 0), 0);
     set_printer_status_provider(nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/lpt1.out"));
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_EQ(shown_[1].message, "Kauppa on silti kirjattu, ota tarvittaessa uusi kuitti. Paina [enter]");
+    EXPECT_EQ(shown_[1].message,
+              "Kauppa on silti kirjattu, ota tarvittaessa uusi kuitti. Paina [enter]");
 }
 
 TEST_F(Shop, DocumentToAFileIsShownAndHoldsEveryCopy)
@@ -156,9 +158,11 @@ TEST_F(Shop, PaymentOnAccountBody)
     ASSERT_EQ(print_documents(0, address_of(109), 0), 1);
     std::string r = receipts();
     EXPECT_NE(r.find("KUITTI\r\n"), std::string::npos);
-    EXPECT_NE(r.find("Suoritus laskusta numero: \r\n   103      05.03.1996          122,00\r\n"), std::string::npos);
+    EXPECT_NE(r.find("Suoritus laskusta numero: \r\n   103      05.03.1996          122,00\r\n"),
+              std::string::npos);
     // The line is cut at the receipt's 40 characters.
-    EXPECT_NE(r.find("Kuitataan suoritetuksi kassaan: \r\n\r\n05.03.1996   " + std::string(27, '_') + "\r\n"),
+    EXPECT_NE(r.find("Kuitataan suoritetuksi kassaan: \r\n\r\n05.03.1996   " +
+                     std::string(27, '_') + "\r\n"),
               std::string::npos);
     EXPECT_EQ(r.find("Veron osuus"), std::string::npos);
     EXPECT_EQ(r.find("Kaupantekop"), std::string::npos) << "the sale's date is known";
@@ -183,7 +187,8 @@ TEST_F(Shop, UnknownTypeIsNotedAndPrintsNoBody)
     ASSERT_EQ(print_documents(0, address_of(111), 0), 1);
     ASSERT_EQ(shown_.size(), 2u);
     EXPECT_EQ(shown_[0].error, "TQ014: kirj_tunnistenauha: virhe switch(myy.myynti_tapahtuma=3)");
-    EXPECT_EQ(shown_[1].error, "TQ014: tulosta_tosite kuitti=111 tuntematon myy.myynti_tapahtuma=3 ...");
+    EXPECT_EQ(shown_[1].error,
+              "TQ014: tulosta_tosite kuitti=111 tuntematon myy.myynti_tapahtuma=3 ...");
     std::string r = receipts();
     EXPECT_NE(r.find("?????"), std::string::npos);
     EXPECT_EQ(r.find("Yhteensä"), std::string::npos);

@@ -52,7 +52,7 @@ struct Shown {
 };
 
 class Shop : public tqtest::ScratchScreen {
-protected:
+ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(make_dir("tq_print"));

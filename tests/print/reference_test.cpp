@@ -29,18 +29,18 @@ std::string printed(const char* number, int* result = nullptr)
 
 struct Case {
     const char* base;
-    const char* number;    // base and check digit
-    const char* printed;   // 23 characters
+    const char* number;   // base and check digit
+    const char* printed;  // 23 characters
 };
 
 // Weights 7, 3, 1 from the right; check digit (10 - sum mod 10) mod 10.
 const Case cases[] = {
-    {"1234", "12344", "                  12344"},                         // sum 46
-    {"123419950410", "1234199504101", "        123 41995 04101"},         // sum 129
-    {"1234519950410", "12345199504102", "       1234 51995 04102"},       // sum 148
-    {"319950410", "3199504100", "            31995 04100"},               // sum 100
-    {"5719960305", "57199603057", "          5 71996 03057"},             // sum 173
-    {"123", "1232", "                   1232"},                            // a bank's own example
+    {"1234", "12344", "                  12344"},                    // sum 46
+    {"123419950410", "1234199504101", "        123 41995 04101"},    // sum 129
+    {"1234519950410", "12345199504102", "       1234 51995 04102"},  // sum 148
+    {"319950410", "3199504100", "            31995 04100"},          // sum 100
+    {"5719960305", "57199603057", "          5 71996 03057"},        // sum 173
+    {"123", "1232", "                   1232"},                      // a bank's own example
     {"100", "1009", "                   1009"},
     {"1234567890123456789", "12345678901234567894", "12345 67890 12345 67894"},
 };

@@ -25,7 +25,7 @@ constexpr int32_t STOCK = 100000;
 constexpr int SALES_PER_RUN = 40;
 
 class Crash : public Shop {
-protected:
+ protected:
     void SetUp() override
     {
         Shop::SetUp();
@@ -96,7 +96,8 @@ protected:
             EXPECT_EQ(engine::ismember(tq1db::PVM_MYY, 0), 0);
             engine::setor(tq1db::MYY_TUO, 0);
             size_t n = 0;
-            for (int16_t m = engine::findfm(tq1db::MYY_TUO, 0); m == 0; m = engine::findnm(tq1db::MYY_TUO, 0), ++n) {
+            for (int16_t m = engine::findfm(tq1db::MYY_TUO, 0); m == 0;
+                 m = engine::findnm(tq1db::MYY_TUO, 0), ++n) {
                 tuo t{};
                 engine::recread(&t, 0);
                 if (n < 3) {

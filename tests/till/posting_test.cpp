@@ -86,7 +86,7 @@ void drop_voucher_at_wait(int32_t nro)
 }
 
 class Posting : public Shop {
-protected:
+ protected:
     void SetUp() override
     {
         Shop::SetUp();
@@ -115,8 +115,8 @@ protected:
         m.auth_limit = auth;
         ASSERT_EQ(engine::fillnew(tq7db::PAYMENT_METHOD_REC, &m, 2), 0);
     }
-    void item(const char* code, const char* ean, const char* name, const char* cls, char vat, int32_t ovh,
-              int32_t kh, int32_t stock)
+    void item(const char* code, const char* ean, const char* name, const char* cls, char vat,
+              int32_t ovh, int32_t kh, int32_t stock)
     {
         struct tuote_rec p {};
         TQ_SET(p.tuotekdi, code);
@@ -138,7 +138,8 @@ protected:
     static std::vector<myy> headers()
     {
         std::vector<myy> out;
-        for (int16_t st = engine::keyfirst(tq1db::MYYNTI_NRO, 0); st == 0; st = engine::keynext(tq1db::MYYNTI_NRO, 0)) {
+        for (int16_t st = engine::keyfirst(tq1db::MYYNTI_NRO, 0); st == 0;
+             st = engine::keynext(tq1db::MYYNTI_NRO, 0)) {
             myy h{};
             engine::recread(&h, 0);
             out.push_back(h);
@@ -204,12 +205,10 @@ protected:
     // 50,00 handed over.
     void key_first_sale()
     {
-        play({"M", "1", "@E",
-              "2001", "@E", "3", "@E", "@E",
-              "6419000000165", "@E", "@E", "@E",  // the EAN of 9001
-              "\\lahja", "@E", "Lahjapaketti", "@E", "1", "@E", "12,34", "@E",
-              "3001", "@E", "@E", "@E",
-              "8001", "@E", "@E", "-50", "@E"});
+        play({"M",       "1",  "@E",           "2001", "@E", "3",  "@E",    "@E", "6419000000165",
+              "@E",      "@E", "@E",  // the EAN of 9001
+              "\\lahja", "@E", "Lahjapaketti", "@E",   "1",  "@E", "12,34", "@E", "3001",
+              "@E",      "@E", "@E",           "8001", "@E", "@E", "-50",   "@E"});
         at_wait([] {
             EXPECT_EQ(sale_form.total, 9510);
             EXPECT_EQ(sale_form.rounding, -4);
@@ -330,7 +329,8 @@ TEST_F(Posting, StoredSalesAgainstTheEngine)
     std::vector<std::string> order;
     for (const tuo& t : members(tq1db::PVM_TUO, dayd))
         order.push_back(std::string(t.seller_code) + ":" + t.product_code);
-    EXPECT_EQ(order, (std::vector<std::string>{"0:1001", "1:2001", "1:3001", "1:8001", "1:9001", "1:\\lahja"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"0:1001", "1:2001", "1:3001", "1:8001", "1:9001",
+                                               "1:\\lahja"}));
     std::vector<tuo> eri = members(tq1db::PVM_ERI, dayd);
     ASSERT_EQ(eri.size(), 1u);
     EXPECT_STREQ(eri[0].product_code, "8001");
@@ -346,14 +346,18 @@ TEST_F(Posting, StoredSalesAgainstTheEngine)
     std::string myyl = file("myy_rec.log");
     EXPECT_EQ(lines_in(myyl), 4) << myyl;
     EXPECT_EQ(myyl.substr(0, myyl.find('\n') + 1),
-              "1,1,19960305,815,0,\"1\",\"1\",\"K\xc3\x84TE\",\"PANK\",\"\",4510,5000,0,9510,-4,5000,490,0,\"\"\n");
-    EXPECT_NE(myyl.find("\n1,1,19960305,815,0,\"1\",\"1\",\"K\xc3\x84TE\",\"PANK\",\"\",4510,5000,0,9510,-4,5000,490,-1601,\"\"\n"),
+              "1,1,19960305,815,0,\"1\",\"1\",\"K\xc3\x84TE\",\"PANK\",\"\",4510,5000,0,9510,-4,"
+              "5000,490,0,\"\"\n");
+    EXPECT_NE(myyl.find("\n1,1,19960305,815,0,\"1\",\"1\",\"K\xc3\x84TE\",\"PANK\",\"\",4510,5000,"
+                        "0,9510,-4,5000,490,-1601,\"\"\n"),
               std::string::npos)
         << myyl;
     std::string tuol = file("tuo_rec.log");
     EXPECT_EQ(lines_in(tuol), 6);
-    EXPECT_EQ(tuol.substr(0, tuol.find('\n') + 1), "\"2001\",1,\"1\",\"Saippua\",3,1000,3000,19960305,0\n");
-    EXPECT_NE(tuol.find("\"8001\",1,\"1\",\"Vaihtokone\",1,-5000,-5000,19960305,19960305\n"), std::string::npos);
+    EXPECT_EQ(tuol.substr(0, tuol.find('\n') + 1),
+              "\"2001\",1,\"1\",\"Saippua\",3,1000,3000,19960305,0\n");
+    EXPECT_NE(tuol.find("\"8001\",1,\"1\",\"Vaihtokone\",1,-5000,-5000,19960305,19960305\n"),
+              std::string::npos);
     std::string pvml = file("pvm_rec.log");
     EXPECT_EQ(lines_in(pvml), 2);
     EXPECT_NE(pvml.find(",2,\"\"\n"), std::string::npos) << pvml;
@@ -401,8 +405,8 @@ TEST_F(Posting, NoAtTheStatusQuestionStoresNothing)
     // Another record takes the proposed number just before the posting.
     take_voucher_at_wait(1, 4, 777);
     key(kit::K_F10);
-    answer('e');            // the status question of the header's store: no
-    answer(kit::K_ENTER);   // "... ei kirjattu, tietoja ei tallennettu."
+    answer('e');           // the status question of the header's store: no
+    answer(kit::K_ENTER);  // "... ei kirjattu, tietoja ei tallennettu."
     at_wait([] {
         // The intruder goes; the proposal is what it was before the sale.
         int32_t one = 1;
@@ -415,8 +419,10 @@ TEST_F(Posting, NoAtTheStatusQuestionStoresNothing)
     quit_till();
     EXPECT_EQ(run_till("111"), 0);
     ASSERT_EQ(shown().size(), 2u);
-    EXPECT_NE(shown()[0].screen.find("lisaa_myyrec/fillnew(myy)"), std::string::npos) << shown()[0].screen;
-    EXPECT_STREQ(shown()[1].error.c_str(), "Myyntiä 1 ei kirjattu, tietoja ei tallennettu. Paina <enter>");
+    EXPECT_NE(shown()[0].screen.find("lisaa_myyrec/fillnew(myy)"), std::string::npos)
+        << shown()[0].screen;
+    EXPECT_STREQ(shown()[1].error.c_str(),
+                 "Myyntiä 1 ei kirjattu, tietoja ei tallennettu. Paina <enter>");
 
     reopen();
     EXPECT_TRUE(headers().empty());
@@ -488,9 +494,9 @@ TEST_F(Posting, YesAtTheStatusQuestionEndsWithTheSaleRolledBack)
 
 struct PaymentCase {
     const char* what;
-    std::vector<int> keys;       // after the rows of one "1001" and one "2001": 28,90
-    std::string error;           // shown at the last wait
-    std::string cell;            // the cell with the cursor then ("" any)
+    std::vector<int> keys;  // after the rows of one "1001" and one "2001": 28,90
+    std::string error;      // shown at the last wait
+    std::string cell;       // the cell with the cursor then ("" any)
     bool stored;
     int32_t received, change;
 };
@@ -508,7 +514,8 @@ std::string case_name(const ::testing::TestParamInfo<PaymentCase>& info)
     for (const char* p = info.param.what; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            out += up && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+            out += up && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A')
+                                              : static_cast<char>(c);
             up = false;
         } else {
             up = true;
@@ -557,20 +564,27 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Payments,
     ::testing::Values(
         PaymentCase{"cash by default, F10", keys_of({"@T"}), "", "", true, 2890, 0},
-        PaymentCase{"received more gives change", keys_of({"@E", "@E", "@E", "@E", "@E", "40", "@T"}), "", "", true,
-                    4000, 1110},
-        PaymentCase{"received below the cash row", keys_of({"@E", "@E", "@E", "@E", "@E", "20", "@E"}),
+        PaymentCase{"received more gives change",
+                    keys_of({"@E", "@E", "@E", "@E", "@E", "40", "@T"}), "", "", true, 4000, 1110},
+        PaymentCase{"received below the cash row",
+                    keys_of({"@E", "@E", "@E", "@E", "@E", "20", "@E"}),
                     "Saatu mk ei voi olla pienempi kuin KÄTE", "saatu_mk", false, 0, 0},
         PaymentCase{"amount without a method", keys_of({"10", "@E", "@E", "@E", "@E", "5", "@E"}),
-                    "Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.", "mtapa", false, 0, 0},
+                    "Maksutapa ilmoittamatta! Nollaa ensin mk ja laita sitten maksutapa.", "mtapa",
+                    false, 0, 0},
         PaymentCase{"card under its minimum", keys_of({"20", "@E", "@E", "4,99", "@E"}),
-                    "Maksutavan minimimäärä      5,00 alitettu! Nollaa ensin mk ja ...", "mtapamk", false, 0, 0},
-        PaymentCase{"card rest under its minimum taken unchanged", keys_of({"24,90", "@E", "@E", "@T"}),
-                    "Maksutavan minimimäärä      5,00 alitettu! Nollaa ensin mk ja ...", "", false, 0, 0},
-        PaymentCase{"card at its minimum", keys_of({"8,90", "@E", "@E", "5", "@E"}), "", "mtapa", false, 0, 0},
-        PaymentCase{"card covers, Enter goes on to received", keys_of({"18,90", "@E", "@E", "15", "@E", "20", "@T"}),
-                    "", "", true, 2000, 610},
-        PaymentCase{"rows short when leaving them", keys_of({"20", "@E", "@E", "0", "@E", "@E", "@E"}),
+                    "Maksutavan minimimäärä      5,00 alitettu! Nollaa ensin mk ja ...", "mtapamk",
+                    false, 0, 0},
+        PaymentCase{
+            "card rest under its minimum taken unchanged", keys_of({"24,90", "@E", "@E", "@T"}),
+            "Maksutavan minimimäärä      5,00 alitettu! Nollaa ensin mk ja ...", "", false, 0, 0},
+        PaymentCase{"card at its minimum", keys_of({"8,90", "@E", "@E", "5", "@E"}), "", "mtapa",
+                    false, 0, 0},
+        PaymentCase{"card covers, Enter goes on to received",
+                    keys_of({"18,90", "@E", "@E", "15", "@E", "20", "@T"}), "", "", true, 2000,
+                    610},
+        PaymentCase{"rows short when leaving them",
+                    keys_of({"20", "@E", "@E", "0", "@E", "@E", "@E"}),
                     "Maksutavoista puuttuu     8,90 mk! Paina [enter]", "", false, 0, 0},
         PaymentCase{"F10 with the rows short", keys_of({"20", "@T"}),
                     "Maksutavoista puuttuu     8,90 mk! Paina [enter]", "", false, 0, 0}),
@@ -580,8 +594,8 @@ TEST_F(Posting, ChangeCountsCardRowsAndReceived)
 {
     // Row 1 7,30, card 5,00, received 10,00 on 12,30: change 2,70.
     start_kit();
-    play({"M", "@E", "\\x", "@E", "Vapaa", "@E", "1", "@E", "12,30", "@E", "@E",
-          "7,30", "@E", "@E"});  // the card row is proposed the 5,00 left
+    play({"M", "@E", "\\x", "@E", "Vapaa", "@E", "1", "@E", "12,30", "@E", "@E", "7,30", "@E",
+          "@E"});  // the card row is proposed the 5,00 left
     at_wait([] { EXPECT_EQ(+sale_form.payments[1].amount, 500); });
     play({"@E", "@E"});  // row 3 has no method: nothing proposed
     at_wait([] { EXPECT_EQ(+sale_form.payments[2].amount, 0); });
@@ -606,8 +620,9 @@ TEST_F(Posting, TypedTotalChangedAfterThePaymentsIsNotAcceptedShort)
     play({"M", "@E", "@U", "100", "@T"});  // from the first row up to the typed total
     answer(kit::K_ENTER);
     // The refusal puts the cursor on the payment rows.
-    kit::test::at_wait(
-        [] { EXPECT_STREQ(kit::item_name(kit::form_current_item(kit::form_current())), "maksutavat_sr"); });
+    kit::test::at_wait([] {
+        EXPECT_STREQ(kit::item_name(kit::form_current_item(kit::form_current())), "maksutavat_sr");
+    });
     key(kit::K_ESC);
     quit_till();
     EXPECT_EQ(run_till(), 0);
@@ -652,15 +667,16 @@ TEST_F(Posting, PaymentLimitsTable)
         int result;
         int32_t limit;
     } cases[] = {
-        {"PANK", 50000, 0, 0},      {"PANK", 60000, 1, 50000},  {"PANK", 100000, 1, 50000},
-        {"PANK", 100001, 2, 100000}, {"PANK", 499, -1, 500},     {"PANK", 500, 0, 0},
-        {"PANK", 0, 0, 0},          {"PANK", -200000, 0, 0},    {"KÄTE", 900000, 0, 0},
-        {"XXXX", 900000, 0, 0},     {"", 900000, 0, 0},         {"LUOT", 4000, -1, 5000},
+        {"PANK", 50000, 0, 0},       {"PANK", 60000, 1, 50000}, {"PANK", 100000, 1, 50000},
+        {"PANK", 100001, 2, 100000}, {"PANK", 499, -1, 500},    {"PANK", 500, 0, 0},
+        {"PANK", 0, 0, 0},           {"PANK", -200000, 0, 0},   {"KÄTE", 900000, 0, 0},
+        {"XXXX", 900000, 0, 0},      {"", 900000, 0, 0},        {"LUOT", 4000, -1, 5000},
         {"LUOT", 80001, 2, 80000},
     };
     for (const Case& c : cases) {
         int32_t limit = -7;
-        EXPECT_EQ(check_payment_limits(c.method, c.amount, &limit), c.result) << c.method << " " << c.amount;
+        EXPECT_EQ(check_payment_limits(c.method, c.amount, &limit), c.result)
+            << c.method << " " << c.amount;
         EXPECT_EQ(limit, c.limit) << c.method << " " << c.amount;
     }
 }
@@ -674,13 +690,13 @@ TEST_F(Posting, RemindersForTheSecondAndThirdRows)
         const char* text;  // nullptr: no window
         int beeps;
     } cases[] = {
-        {900000, 50000, 0, nullptr, 0},          // row 1 is never examined
+        {900000, 50000, 0, nullptr, 0},  // row 1 is never examined
         {0, 60000, 0, "Muista ostajan tunnistus", 2},
         {0, 100000, 0, "Muista ostajan tunnistus", 2},
         {0, 100001, 0, "Muista ostajan KATE VARMENNUS", 3},
         {0, 0, 30001, "Muista ostajan tunnistus", 2},
         {0, 60000, 80001, "Muista ostajan KATE VARMENNUS", 3},
-        {0, 400, 0, nullptr, 0},                 // under the minimum is no reminder
+        {0, 400, 0, nullptr, 0},  // under the minimum is no reminder
     };
     // The shop's number of the card authorisation service, from tq10.cho.
     {
@@ -711,7 +727,8 @@ TEST_F(Posting, RemindersForTheSecondAndThirdRows)
             EXPECT_NE(screen.find(c.text), std::string::npos) << screen;
             EXPECT_NE(screen.find("sekä asianmukaiset merkinnät!"), std::string::npos) << screen;
             EXPECT_NE(screen.find("Paina [enter]"), std::string::npos) << screen;
-            EXPECT_EQ(screen.find("puh. 0800 123 456") != std::string::npos, c.beeps == 3) << screen;
+            EXPECT_EQ(screen.find("puh. 0800 123 456") != std::string::npos, c.beeps == 3)
+                << screen;
         }
     }
     kit::mf_free(tq10_clist_mfp);

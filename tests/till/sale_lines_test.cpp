@@ -28,7 +28,7 @@ std::string screen_at(int row, int col, int len)
 }
 
 class Sale : public Shop {
-protected:
+ protected:
     void SetUp() override
     {
         Shop::SetUp();
@@ -166,7 +166,10 @@ TEST_F(Sale, CashierTextIsNeverAFormat)
     open_sale();
     type("%s%n%d");
     key(kit::K_ENTER);
-    at_wait([] { EXPECT_STREQ(kit::error_text(), "Tuote- tai EAN-koodi '%s%n%d' tuntematon, F2=Valintalista"); });
+    at_wait([] {
+        EXPECT_STREQ(kit::error_text(),
+                     "Tuote- tai EAN-koodi '%s%n%d' tuntematon, F2=Valintalista");
+    });
     leave_till();
     run();
 }
@@ -224,9 +227,12 @@ TEST_F(Sale, TradeInPriceZeroIsAccepted)
 
 TEST(CashRounding, ToTenPenniForPositiveAmounts)
 {
-    const struct { int32_t in, out, diff, result; } cases[] = {
-        {1234, 1230, -4, 1}, {1235, 1240, 5, 1}, {1239, 1240, 1, 1}, {1230, 1230, 0, 1},
-        {1, 0, -1, 1},       {5, 10, 5, 1},      {0, 0, 0, 0},       {-5000, -5000, 0, 0}, {-1234, -1234, 0, 0},
+    const struct {
+        int32_t in, out, diff, result;
+    } cases[] = {
+        {1234, 1230, -4, 1}, {1235, 1240, 5, 1},   {1239, 1240, 1, 1},
+        {1230, 1230, 0, 1},  {1, 0, -1, 1},        {5, 10, 5, 1},
+        {0, 0, 0, 0},        {-5000, -5000, 0, 0}, {-1234, -1234, 0, 0},
     };
     for (const auto& c : cases) {
         int32_t amount = c.in, diff = 99;
@@ -348,7 +354,8 @@ TEST_F(Sale, TypedTotalZeroesAndSkipsThePrices)
         EXPECT_EQ(sale_form.typed_total, 10000);
         EXPECT_EQ(sale_form.total, 10000);
         EXPECT_EQ(+sale_form.rows[0].unit_price, 0);
-        EXPECT_TRUE(kit::region_cell_options(get_sales_rows_region(), 0, COL_PRICE) & kit::OPT_SKIP);
+        EXPECT_TRUE(kit::region_cell_options(get_sales_rows_region(), 0, COL_PRICE) &
+                    kit::OPT_SKIP);
         EXPECT_EQ(cell_name(), "tuotekoodi");
     });
     leave_till();
@@ -381,7 +388,7 @@ TEST_F(Sale, F10StoresTheSaleAndClearsTheFormWithTheNextProposal)
 // ---- pick lists
 
 class PickList : public Shop {
-protected:
+ protected:
     void SetUp() override
     {
         Shop::SetUp();
@@ -430,7 +437,9 @@ TEST_F(PickList, MissedKeyStartsAtTheNextOne)
     key(kit::K_F2);
     at_wait([] { EXPECT_EQ(first_listed(), "P011"); });
     key(kit::K_ESC);
-    at_wait([] { EXPECT_STREQ(sale_form.rows[0].code, "") << "nothing stored while the cell is edited"; });
+    at_wait([] {
+        EXPECT_STREQ(sale_form.rows[0].code, "") << "nothing stored while the cell is edited";
+    });
     finish();
 }
 

@@ -31,11 +31,13 @@ TEST(DesignerLibrary, SalesFormLoadsOverItsBuffer)
     kit::test::start_headless(25, 80, set_type_alignment);
     kit::Library* lib = kit::open_library(TQ_DATA_DIR "/tq1.dlb");
     ASSERT_NE(lib, nullptr);
-    kit::Form* f = kit::load_form(lib, "tq10_fm", &sale_form, &sale_form_data_layout, tq1_names, nullptr);
+    kit::Form* f =
+        kit::load_form(lib, "tq10_fm", &sale_form, &sale_form_data_layout, tq1_names, nullptr);
     ASSERT_NE(f, nullptr) << kit::library_error();
-    for (const char* name : {"myyja_koodi", "myyja_nimi", "kassa_koodi", "kassa_nimi", "yhteishinta", "myynti_sr",
-                             "tuotekoodi", "kpl", "ahinta", "maksutavat_sr", "ero_mk", "yhteensa_mk", "saatu_mk",
-                             "takaisin_mk", "alv_pros"})
+    for (const char* name :
+         {"myyja_koodi", "myyja_nimi", "kassa_koodi", "kassa_nimi", "yhteishinta", "myynti_sr",
+          "tuotekoodi", "kpl", "ahinta", "maksutavat_sr", "ero_mk", "yhteensa_mk", "saatu_mk",
+          "takaisin_mk", "alv_pros"})
         EXPECT_NE(kit::form_item(f, name), nullptr) << name;
     kit::Field* rows = kit::form_item(f, "myynti_sr");
     EXPECT_EQ(kit::region_capacity(rows), SALE_ROWS);
@@ -52,9 +54,9 @@ TEST(HelpFile, EveryHelpKeyHasItsSection)
     ASSERT_NE(help, nullptr);
     kit::Library* lib = kit::open_library(TQ_DATA_DIR "/tq1.dlb");
     ASSERT_NE(lib, nullptr);
-    std::vector<std::string> keys = {"*VALIKKO", "*MYYNTI", "*UUSIKUITTI", "*SUORITUS", "*MITATOI", "*OTTO",
-                                     "*ARKISTOINTI", "*TIEDOITUS", "*POIS", "*MENU HELP", "*DATA HELP",
-                                     "*SCROLL HELP"};
+    std::vector<std::string> keys = {"*VALIKKO", "*MYYNTI",    "*UUSIKUITTI",  "*SUORITUS",
+                                     "*MITATOI", "*OTTO",      "*ARKISTOINTI", "*TIEDOITUS",
+                                     "*POIS",    "*MENU HELP", "*DATA HELP",   "*SCROLL HELP"};
     for (const kit::DlbForm& f : lib->forms) {
         if (const std::string* h = f.get("help"))
             keys.push_back(*h);
@@ -88,11 +90,8 @@ TEST_F(Voucher, ProposalTable)
         int32_t expected;
     };
     const Case cases[] = {
-        {1, 0, {}, 1},
-        {1, 57, {60}, 61},
-        {1000, 0, {600}, 1000},
-        {1, 57, {}, 58},
-        {100, 250, {12, 251}, 252},
+        {1, 0, {}, 1},   {1, 57, {60}, 61},          {1000, 0, {600}, 1000},
+        {1, 57, {}, 58}, {100, 250, {12, 251}, 252},
     };
     for (const Case& c : cases) {
         engine::close();
@@ -124,7 +123,8 @@ TEST_F(Voucher, NineDigitNumberIsShownOnTheSalesForm)
     kit::test::key('M');
     kit::test::at_wait([] {
         EXPECT_EQ(sale_form.voucher, 199600001);
-        EXPECT_NE(kit::test::row(3).find("Tosite: 199600001"), std::string::npos) << kit::test::row(3);
+        EXPECT_NE(kit::test::row(3).find("Tosite: 199600001"), std::string::npos)
+            << kit::test::row(3);
     });
     kit::test::key(kit::K_ESC);
     kit::test::key('Q');
@@ -135,8 +135,14 @@ TEST_F(Voucher, NineDigitNumberIsShownOnTheSalesForm)
 TEST(DefaultPayments, SecondMethodFromTheSettings)
 {
     kit::test::start_headless(25, 80, set_type_alignment);
-    const struct { const char* row; const char* expected; } cases[] = {
-        {nullptr, "PANK"}, {"MTAPA2 LUOTTO", "LUOT"}, {"MTAPA2", ""}, {"MTAPA2  LASK", "LASK"},
+    const struct {
+        const char* row;
+        const char* expected;
+    } cases[] = {
+        {nullptr, "PANK"},
+        {"MTAPA2 LUOTTO", "LUOT"},
+        {"MTAPA2", ""},
+        {"MTAPA2  LASK", "LASK"},
     };
     for (const auto& c : cases) {
         tq10_clist_mfp = kit::mf_create(4, 40);

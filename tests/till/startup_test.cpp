@@ -9,7 +9,7 @@ namespace tilltest {
 namespace {
 
 struct OptionCase {
-    const char* arg;  // nullptr: no argument
+    const char* arg;       // nullptr: no argument
     const char* switches;  // day, sale, line, start, voucher
     char override_flag;
 };
@@ -17,14 +17,16 @@ struct OptionCase {
 TEST(OptionString, SwitchesByPosition)
 {
     const OptionCase cases[] = {
-        {nullptr, "00011", 0}, {"111", "11111", 0},   {"11100", "11100", 0}, {"00000", "00000", 0},
-        {"11", "11011", 0},    {"S", "00011", 1},     {"S0000", "00000", 1}, {"s1111", "01111", 0},
-        {"x1x0x", "01001", 0}, {"1111111", "11111", 0}, {"", "00011", 0},
+        {nullptr, "00011", 0},   {"111", "11111", 0},   {"11100", "11100", 0},
+        {"00000", "00000", 0},   {"11", "11011", 0},    {"S", "00011", 1},
+        {"S0000", "00000", 1},   {"s1111", "01111", 0}, {"x1x0x", "01001", 0},
+        {"1111111", "11111", 0}, {"", "00011", 0},
     };
     for (const OptionCase& c : cases) {
         read_option_string("S0000");  // something else before
         read_option_string(c.arg);
-        std::string got{day_log_switch, sale_log_switch, line_log_switch, start_log_switch, voucher_file_switch};
+        std::string got{day_log_switch, sale_log_switch, line_log_switch, start_log_switch,
+                        voucher_file_switch};
         EXPECT_EQ(got, c.switches) << (c.arg ? c.arg : "(none)");
         EXPECT_EQ(day_override_flag, c.override_flag) << (c.arg ? c.arg : "(none)");
     }
@@ -43,8 +45,11 @@ TEST_F(Startup, OpenDayOfTodayStartsAtTheMenuBarAndQuitsWithCodeZero)
     ASSERT_EQ(shown().size(), 2u);
     const std::string& menu = shown()[0].screen;
     std::string bar = menu.substr(0, 80);
-    const struct { int col; const char* label; } items[] = {
-        {1, "MYYNTI"}, {8, "UUSIKUITTI"}, {19, "SUORITUS"}, {28, "MITÄTÖI"},
+    const struct {
+        int col;
+        const char* label;
+    } items[] = {
+        {1, "MYYNTI"}, {8, "UUSIKUITTI"},   {19, "SUORITUS"},  {28, "MITÄTÖI"},
         {36, "OTTO"},  {41, "ARKISTOINTI"}, {53, "TIEDOITUS"}, {63, "Q=POIS"},
     };
     for (const auto& it : items)
@@ -52,7 +57,8 @@ TEST_F(Startup, OpenDayOfTodayStartsAtTheMenuBarAndQuitsWithCodeZero)
     EXPECT_NE(menu.find("Tuotteiden myynti"), std::string::npos) << "the first item's description";
     EXPECT_NE(shown()[1].screen.find("Suljetaanko kassapäivä?"), std::string::npos);
 
-    EXPECT_EQ(file("aloitus.log"), "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
+    EXPECT_EQ(file("aloitus.log"),
+              "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
     std::string out = console();
     EXPECT_NE(out.find("\nTQ1 ver. 3.15 (327)\n"), std::string::npos);
     EXPECT_NE(out.find("\nOdota hetki...\n\n"), std::string::npos);
@@ -79,7 +85,8 @@ TEST_F(Startup, OpenDayOfYesterdayIsWarnedAboutAndUsed)
               std::string::npos)
         << out;
     EXPECT_GE(kit::test::beeps(), 1);
-    EXPECT_EQ(file("aloitus.log"), "a 05.03.1996 08:15:02 / 19960304 \ns 05.03.1996 08:15:02 / 19960304 \n");
+    EXPECT_EQ(file("aloitus.log"),
+              "a 05.03.1996 08:15:02 / 19960304 \ns 05.03.1996 08:15:02 / 19960304 \n");
 }
 
 TEST_F(Startup, NoOpenDayAnsweredNoEndsWithCodeZeroAndDayZero)
@@ -93,7 +100,8 @@ TEST_F(Startup, NoOpenDayAnsweredNoEndsWithCodeZeroAndDayZero)
     EXPECT_NE(shown()[0].screen.find("Kassa suljettu!"), std::string::npos);
     EXPECT_NE(shown()[0].screen.find("Avaatko kassapäivän?"), std::string::npos);
     // Also among what the restored terminal shows.
-    EXPECT_EQ(std::string(kit::console_transcript()), "\nKassa suljettu tai myyntipäivä avaamatta! \n\n");
+    EXPECT_EQ(std::string(kit::console_transcript()),
+              "\nKassa suljettu tai myyntipäivä avaamatta! \n\n");
     EXPECT_EQ(file("aloitus.log"), "s 05.03.1996 08:15:02 / 0 \n");
 }
 
@@ -101,10 +109,11 @@ TEST_F(Startup, OpeningThatOpensNoDayCountsAsNo)
 {
     basic_shop();
     start_kit();
-    answer('k');          // yes, open one
-    answer(kit::K_ESC);   // and leave the opening without a day
+    answer('k');         // yes, open one
+    answer(kit::K_ESC);  // and leave the opening without a day
     EXPECT_EQ(run_till(), 0);
-    EXPECT_NE(console().find("\nKassa suljettu tai myyntipäivä avaamatta! \n\n"), std::string::npos);
+    EXPECT_NE(console().find("\nKassa suljettu tai myyntipäivä avaamatta! \n\n"),
+              std::string::npos);
     EXPECT_EQ(file("aloitus.log"), "s 05.03.1996 08:15:02 / 0 \n");
 }
 
@@ -112,15 +121,16 @@ TEST_F(Startup, DayOpenedAtStartUpIsTheOpenDay)
 {
     basic_shop();
     start_kit();
-    answer('k');            // yes, open one
-    answer(kit::K_F10);     // the opening form with its defaults
+    answer('k');         // yes, open one
+    answer(kit::K_F10);  // the opening form with its defaults
     answer('Q');
     answer('e');
     EXPECT_EQ(run_till(), 0);
     ASSERT_GE(shown().size(), 3u);
     EXPECT_NE(shown()[2].screen.find("Q=POIS"), std::string::npos) << shown()[2].screen;
     EXPECT_EQ(console().find("avaamatta"), std::string::npos);
-    EXPECT_EQ(file("aloitus.log"), "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
+    EXPECT_EQ(file("aloitus.log"),
+              "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
 }
 
 TEST_F(Startup, QuitClosingTheDaySaysSoOnlyWhenItWasClosed)
@@ -146,9 +156,11 @@ TEST_F(Startup, QuitWithTheClosingLeftStaysOpen)
     answer('k');         // close the day
     answer(kit::K_ESC);  // but leave the closing form
     EXPECT_EQ(run_till(), 0);
-    EXPECT_NE(console().find("\n\n\nKassapäivä jäi avoimeksi...\n"), std::string::npos) << console();
+    EXPECT_NE(console().find("\n\n\nKassapäivä jäi avoimeksi...\n"), std::string::npos)
+        << console();
     EXPECT_EQ(console().find("suljettiin"), std::string::npos);
-    EXPECT_EQ(file("aloitus.log"), "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
+    EXPECT_EQ(file("aloitus.log"),
+              "a 05.03.1996 08:15:02 / 19960305 \ns 05.03.1996 08:15:02 / 19960305 \n");
     engine::open("tq1db", "x");
     EXPECT_EQ(engine::findfm(tq1db::SYS_PVM_2, 0), engine::DONE);
 }
@@ -188,11 +200,13 @@ TEST_F(Startup, MissingTillDatabaseEndsWithCodeOne)
     answer('e');           // asked again for "main/open"
     EXPECT_EQ(run_till(), 1);
     ASSERT_EQ(shown().size(), 3u);
-    EXPECT_NE(shown()[1].screen.find("avaa_kanta, norm. avaus"), std::string::npos) << shown()[1].screen;
+    EXPECT_NE(shown()[1].screen.find("avaa_kanta, norm. avaus"), std::string::npos)
+        << shown()[1].screen;
     EXPECT_NE(shown()[2].screen.find("main/open"), std::string::npos) << shown()[2].screen;
     std::string out = console();
     EXPECT_NE(out.find("\nDatabase name=tq1db, stat=-905\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta"), std::string::npos);
+    EXPECT_NE(out.find("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta"),
+              std::string::npos);
     EXPECT_NE(out.find("\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?\n"),
               std::string::npos);
     EXPECT_EQ(engine::open_count(), 0);
@@ -220,7 +234,8 @@ TEST_F(Startup, MissingDesignerLibraryEndsWithCodeOne)
     answer(kit::K_ENTER);
     EXPECT_EQ(run_till(), 1);
     ASSERT_EQ(shown().size(), 1u);
-    EXPECT_NE(shown()[0].error.find("TQ011: init_tq10_fm Virhe näyttökirjaston avaamisessa"), std::string::npos)
+    EXPECT_NE(shown()[0].error.find("TQ011: init_tq10_fm Virhe näyttökirjaston avaamisessa"),
+              std::string::npos)
         << shown()[0].error;
     EXPECT_EQ(engine::open_count(), 0);
 }

@@ -67,13 +67,13 @@ inline void set_text(char* dst, size_t size, const char* src)
 #define TQ_SET(field, text) ::tilltest::set_text(field, sizeof(field), text)
 
 class Shop : public tqtest::ScratchScreen {
-protected:
+ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(make_dir("tq_till"));
         // The till's files and those of the cash-day dialog.
-        std::string cmd = std::string("cp '") + TQ_DATA_DIR + "'/*.dlb '" + TQ_DATA_DIR + "'/*.hlp '" +
-                          TQ_DATA_DIR + "'/*.cho '" + dir_ + "/' 2>/dev/null";
+        std::string cmd = std::string("cp '") + TQ_DATA_DIR + "'/*.dlb '" + TQ_DATA_DIR +
+                          "'/*.hlp '" + TQ_DATA_DIR + "'/*.cho '" + dir_ + "/' 2>/dev/null";
         (void)std::system(cmd.c_str());
         ASSERT_NO_FATAL_FAILURE(enter_dir());
         ::setenv("DBFPATH", dir_.c_str(), 1);
@@ -119,11 +119,12 @@ protected:
         payment_method_rec m{};
         TQ_SET(m.mtapakoodi, code);
         TQ_SET(m.method_name, name);
-        std::memcpy(reinterpret_cast<char*>(&m) + offsetof(payment_method_rec, order_no), &order, 2);
+        std::memcpy(reinterpret_cast<char*>(&m) + offsetof(payment_method_rec, order_no), &order,
+                    2);
         ASSERT_EQ(engine::fillnew(10002, &m, 2), 0);
     }
-    void product(const char* code, const char* ean, const char* name, int32_t ovh, const char* cls = "MYYN",
-                 const char* sort = "")
+    void product(const char* code, const char* ean, const char* name, int32_t ovh,
+                 const char* cls = "MYYN", const char* sort = "")
     {
         struct tuote_rec p {};
         TQ_SET(p.tuotekdi, code);

@@ -18,40 +18,45 @@ using namespace testdb;
 namespace {
 
 struct Result {
-  int rc;
-  std::string out, err;
+    int rc;
+    std::string out, err;
 };
 
-std::string slurp(FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  std::fclose(f);
-  return s;
+std::string slurp(FILE* f)
+{
+    std::rewind(f);
+    std::string s;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        s.append(buf, n);
+    std::fclose(f);
+    return s;
 }
 
-Result tqdb(std::vector<std::string> args) {
-  args.insert(args.begin(), "tqdb");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  FILE* out = std::tmpfile();
-  FILE* err = std::tmpfile();
-  int rc = tqdb_run(static_cast<int>(args.size()), argv.data(), out, err);
-  return {rc, slurp(out), slurp(err)};
+Result tqdb(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "tqdb");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    int rc = tqdb_run(static_cast<int>(args.size()), argv.data(), out, err);
+    return {rc, slurp(out), slurp(err)};
 }
 
 class Tqdb : public ::testing::Test {
  protected:
-  void SetUp() override { register_test_dictionary(); }
-  std::string write(const std::string& name, const std::string& text) {
-    std::string p = dir.file(name);
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-  }
-  TempDir dir;
+    void SetUp() override { register_test_dictionary(); }
+    std::string write(const std::string& name, const std::string& text)
+    {
+        std::string p = dir.file(name);
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    TempDir dir;
 };
 
 // u8 literals stay UTF-8 (the file side); plain literals are CP437.
@@ -59,151 +64,167 @@ const std::string FIXTURE = reinterpret_cast<const char*>(
     u8"# a day with one sale\n"
     u8"day dba=d1 day=19960305 who=\"1\" last=7 @connect=sys_open:0\n"
     u8"head dba=h1 number=61 kind=1 seller=\"1\" total=-1250 @connect=DAY_HEAD:d1\n"
-    u8"line dba=l1 code=\"A\\\\B\" seller=\"1\" name=\"Kärry \\\"iso\\\"\" qty=2 amount=-5 @connect=DAY_LINE:d1 @connect=HEAD_LINE:h1\n"
-    u8"line code=\"B\" seller=\"1\" name=\"Öljy ½\" qty=1 @connect=HEAD_LINE:h1 @connect=DAY_LINE:d1\n"
+    u8"line dba=l1 code=\"A\\\\B\" seller=\"1\" name=\"Kärry \\\"iso\\\"\" qty=2 amount=-5 "
+    u8"@connect=DAY_LINE:d1 @connect=HEAD_LINE:h1\n"
+    u8"line code=\"B\" seller=\"1\" name=\"Öljy ½\" qty=1 @connect=HEAD_LINE:h1 "
+    u8"@connect=DAY_LINE:d1\n"
     u8"prod code=\"P1\" ean=\"6412345678901\" name=\"x\" klass=-32768 stock=2147483647 flag=\"K\"\n"
     u8"total date=19960305 seller=\"12\" sum=5\n");
 
-TEST_F(Tqdb, InitRefusesToOverwrite) {
-  EXPECT_EQ(tqdb({"init", "--dict", "testdb", "ta", "tb"}).rc, 0);
-  Result r = tqdb({"init", "--dict", "testdb", "ta"});
-  EXPECT_EQ(r.rc, 1);
-  EXPECT_NE(r.err.find("exists"), std::string::npos);
-  EXPECT_EQ(tqdb({"init", "testdb"}).rc, 0);
-  EXPECT_EQ(tqdb({"init", "nodict"}).rc, 1);
-  EXPECT_EQ(tqdb({"bogus"}).rc, 2);
-}
-
-TEST_F(Tqdb, ImportDumpCheckAndRoundTrip) {
-  ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
-  Result imp = tqdb({"import", "testdb", write("f.txt", FIXTURE)});
-  ASSERT_EQ(imp.rc, 0) << imp.err;
-  Result dump = tqdb({"dump", "testdb"});
-  ASSERT_EQ(dump.rc, 0) << dump.err;
-  const char* want = reinterpret_cast<const char*>(
-      u8"day dba=1 day=19960305 who=\"1\" last=7 @connect=sys_open:0\n"
-      u8"head dba=2 number=61 kind=1 seller=\"1\" total=-1250 @connect=DAY_HEAD:1\n"
-      u8"line dba=3 code=\"A\\\\B\" seller=\"1\" name=\"Kärry \\\"iso\\\"\" qty=2 amount=-5 @connect=DAY_LINE:1 @connect=HEAD_LINE:2\n"
-      u8"line dba=4 code=\"B\" seller=\"1\" name=\"Öljy ½\" qty=1 amount=0 @connect=DAY_LINE:1 @connect=HEAD_LINE:2\n"
-      u8"prod dba=5 code=\"P1\" ean=\"6412345678901\" name=\"x\" klass=-32768 stock=2147483647 flag=\"K\"\n"
-      u8"total dba=6 date=19960305 seller=\"12\" sum=5\n");
-  EXPECT_EQ(dump.out, want);
-  Result one = tqdb({"dump", "testdb", "line"});
-  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
-  EXPECT_EQ(tqdb({"dump", "testdb", "nosuch"}).rc, 1);
-  // Texts are CP437 inside.
-  ASSERT_EQ(engine::open("testdb", "x"), 0);
-  EXPECT_EQ(engine::keyfind(LINE_NAME, "Kärry \"iso\"", 0), 0);
-  EXPECT_EQ(engine::keyfind(LINE_NAME, "Öljy ½", 0), 0);
-  engine::close();
-  Result chk = tqdb({"check", "testdb"});
-  EXPECT_EQ(chk.rc, 0) << chk.err;
-  // The dump imports again into a fresh database and dumps the same.
-  ASSERT_EQ(tqdb({"init", "--dict", "testdb", "copy"}).rc, 0);
-  ASSERT_EQ(tqdb({"import", "copy", write("d.txt", dump.out)}).rc, 0);
-  EXPECT_EQ(tqdb({"dump", "copy"}).out, dump.out);
-}
-
-TEST_F(Tqdb, BadLinesAreRefusedWithTheirNumberAndNothingStored) {
-  ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
-  const std::string good = "day dba=d day=1\nhead dba=h number=1 @connect=DAY_HEAD:d\n";
-  struct Case {
-    std::string line;
-    const char* says;
-  } cases[] = {
-      {"nosuch x=1", "unknown record nosuch"},
-      {"day day=1 nofield=2", "unknown field nofield"},
-      {"day day=12x", "bad number 12x"},
-      {"day day=99999999999", "does not fit 32 bits"},
-      {"head number=1 kind=40000", "does not fit 16 bits"},
-      {"day day=\"1\"", "a number expected"},
-      {"day who=\"ABCDE\"", "room for 4"},
-      {reinterpret_cast<const char*>(u8"day who=\"€\""), "U+20AC has no CP437 form"},
-      {"day who=\"\xff\"", "not UTF-8"},
-      {"day who=\"open", "not closed"},
-      {"day who=1", "double quotes"},
-      {"day day=2 day=3", "given twice"},
-      {"day day=1", "unique key"},
-      {"head number=9 @connect=DAY_HEAD:nolabel", "no record with dba=nolabel"},
-      {"head number=9 @connect=HEAD_LINE:d", "DbAddr"},  // placeholder, replaced below
-      {"head number=9 @connect=NOSET:d", "unknown set NOSET"},
-      {"day day=5 @connect=sys_open:d", "owned by the system"},
-      {"day dba=d day=6", "label d given twice"},
-      {"day day", "expected name=value"},
-      {"day who=\"a\tb\"", "U+0009 has no CP437 form"},  // a control character as itself
-  };
-  cases[14] = {"head number=9 @connect=DAY_HEAD:h", "cannot own DAY_HEAD"};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    Result r = tqdb({"import", "testdb", write("bad.txt", good + "\n# comment\n" + c.line + "\n")});
+TEST_F(Tqdb, InitRefusesToOverwrite)
+{
+    EXPECT_EQ(tqdb({"init", "--dict", "testdb", "ta", "tb"}).rc, 0);
+    Result r = tqdb({"init", "--dict", "testdb", "ta"});
     EXPECT_EQ(r.rc, 1);
-    EXPECT_NE(r.err.find("line 5: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    Result d = tqdb({"dump", "testdb"});
-    EXPECT_EQ(d.out, "");
-  }
-  ASSERT_EQ(tqdb({"import", "testdb", write("ok.txt", good)}).rc, 0);
+    EXPECT_NE(r.err.find("exists"), std::string::npos);
+    EXPECT_EQ(tqdb({"init", "testdb"}).rc, 0);
+    EXPECT_EQ(tqdb({"init", "nodict"}).rc, 1);
+    EXPECT_EQ(tqdb({"bogus"}).rc, 2);
 }
 
-TEST_F(Tqdb, CheckFindsDisagreements) {
-  ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
-  ASSERT_EQ(tqdb({"import", "testdb", write("f.txt", FIXTURE)}).rc, 0);
-  sqlite3* c = nullptr;
-  ASSERT_EQ(sqlite3_open(dir.file("testdb").c_str(), &c), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(c, "DELETE FROM nw_key WHERE kfield = 2002 AND dba = 3;"
-                            "UPDATE nw_set SET owner = 5 WHERE setno = 20005 AND member = 4;"
-                            "DELETE FROM nw_rec WHERE dba = 6;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(c);
-  Result r = tqdb({"check", "testdb"});
-  EXPECT_EQ(r.rc, 1);
-  EXPECT_NE(r.err.find("key entries"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("of another type"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("record is missing"), std::string::npos) << r.err;
-  // One line per fault.
-  size_t lines = 0;
-  for (size_t at = 0; (at = r.err.find("\ntestdb: ", at)) != std::string::npos; ++at) ++lines;
-  EXPECT_GE(lines, 2u) << r.err;
+TEST_F(Tqdb, ImportDumpCheckAndRoundTrip)
+{
+    ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+    Result imp = tqdb({"import", "testdb", write("f.txt", FIXTURE)});
+    ASSERT_EQ(imp.rc, 0) << imp.err;
+    Result dump = tqdb({"dump", "testdb"});
+    ASSERT_EQ(dump.rc, 0) << dump.err;
+    const char* want = reinterpret_cast<const char*>(
+        u8"day dba=1 day=19960305 who=\"1\" last=7 @connect=sys_open:0\n"
+        u8"head dba=2 number=61 kind=1 seller=\"1\" total=-1250 @connect=DAY_HEAD:1\n"
+        u8"line dba=3 code=\"A\\\\B\" seller=\"1\" name=\"Kärry \\\"iso\\\"\" qty=2 amount=-5 "
+        u8"@connect=DAY_LINE:1 @connect=HEAD_LINE:2\n"
+        u8"line dba=4 code=\"B\" seller=\"1\" name=\"Öljy ½\" qty=1 amount=0 @connect=DAY_LINE:1 "
+        u8"@connect=HEAD_LINE:2\n"
+        u8"prod dba=5 code=\"P1\" ean=\"6412345678901\" name=\"x\" klass=-32768 stock=2147483647 "
+        u8"flag=\"K\"\n"
+        u8"total dba=6 date=19960305 seller=\"12\" sum=5\n");
+    EXPECT_EQ(dump.out, want);
+    Result one = tqdb({"dump", "testdb", "line"});
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
+    EXPECT_EQ(tqdb({"dump", "testdb", "nosuch"}).rc, 1);
+    // Texts are CP437 inside.
+    ASSERT_EQ(engine::open("testdb", "x"), 0);
+    EXPECT_EQ(engine::keyfind(LINE_NAME, "Kärry \"iso\"", 0), 0);
+    EXPECT_EQ(engine::keyfind(LINE_NAME, "Öljy ½", 0), 0);
+    engine::close();
+    Result chk = tqdb({"check", "testdb"});
+    EXPECT_EQ(chk.rc, 0) << chk.err;
+    // The dump imports again into a fresh database and dumps the same.
+    ASSERT_EQ(tqdb({"init", "--dict", "testdb", "copy"}).rc, 0);
+    ASSERT_EQ(tqdb({"import", "copy", write("d.txt", dump.out)}).rc, 0);
+    EXPECT_EQ(tqdb({"dump", "copy"}).out, dump.out);
 }
 
-TEST_F(Tqdb, EveryByteButNulSurvivesDumpAndImport) {
-  ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
-  ASSERT_EQ(engine::open("testdb", "x"), 0);
-  std::vector<std::string> names;
-  for (int b = 1; b < 256; b += 30) {
-    line_rec l{};
-    for (int i = 0; i < 30 && b + i < 256; ++i) l.name[i] = static_cast<char>(b + i);
-    names.emplace_back(l.name);
-    ASSERT_EQ(engine::fillnew(LINE, &l, 0), 0);
-  }
-  engine::close();
-  Result dump = tqdb({"dump", "testdb"});
-  ASSERT_EQ(dump.rc, 0) << dump.err;
-  EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), '\n'), static_cast<long>(names.size()));
-  EXPECT_EQ(dump.out.find('\t'), std::string::npos);
-  EXPECT_EQ(dump.out.find('\r'), std::string::npos);
-  ASSERT_EQ(tqdb({"init", "--dict", "testdb", "copy"}).rc, 0);
-  Result imp = tqdb({"import", "copy", write("d.txt", dump.out)});
-  ASSERT_EQ(imp.rc, 0) << imp.err;
-  ASSERT_EQ(engine::open("copy", "x"), 0);
-  for (const std::string& n : names) {
-    char key[31] = {};
-    n.copy(key, sizeof key);
-    EXPECT_EQ(engine::keyfind(LINE_NAME, key, 0), 0) << static_cast<int>(static_cast<unsigned char>(n[0]));
-  }
-  engine::close();
+TEST_F(Tqdb, BadLinesAreRefusedWithTheirNumberAndNothingStored)
+{
+    ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+    const std::string good = "day dba=d day=1\nhead dba=h number=1 @connect=DAY_HEAD:d\n";
+    struct Case {
+        std::string line;
+        const char* says;
+    } cases[] = {
+        {"nosuch x=1", "unknown record nosuch"},
+        {"day day=1 nofield=2", "unknown field nofield"},
+        {"day day=12x", "bad number 12x"},
+        {"day day=99999999999", "does not fit 32 bits"},
+        {"head number=1 kind=40000", "does not fit 16 bits"},
+        {"day day=\"1\"", "a number expected"},
+        {"day who=\"ABCDE\"", "room for 4"},
+        {reinterpret_cast<const char*>(u8"day who=\"€\""), "U+20AC has no CP437 form"},
+        {"day who=\"\xff\"", "not UTF-8"},
+        {"day who=\"open", "not closed"},
+        {"day who=1", "double quotes"},
+        {"day day=2 day=3", "given twice"},
+        {"day day=1", "unique key"},
+        {"head number=9 @connect=DAY_HEAD:nolabel", "no record with dba=nolabel"},
+        {"head number=9 @connect=HEAD_LINE:d", "DbAddr"},  // placeholder, replaced below
+        {"head number=9 @connect=NOSET:d", "unknown set NOSET"},
+        {"day day=5 @connect=sys_open:d", "owned by the system"},
+        {"day dba=d day=6", "label d given twice"},
+        {"day day", "expected name=value"},
+        {"day who=\"a\tb\"", "U+0009 has no CP437 form"},  // a control character as itself
+    };
+    cases[14] = {"head number=9 @connect=DAY_HEAD:h", "cannot own DAY_HEAD"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Result r =
+            tqdb({"import", "testdb", write("bad.txt", good + "\n# comment\n" + c.line + "\n")});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_NE(r.err.find("line 5: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        Result d = tqdb({"dump", "testdb"});
+        EXPECT_EQ(d.out, "");
+    }
+    ASSERT_EQ(tqdb({"import", "testdb", write("ok.txt", good)}).rc, 0);
 }
 
-TEST_F(Tqdb, OpenDatabaseIsNotTouched) {
-  ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
-  ASSERT_EQ(engine::open("testdb", "x"), 0);
-  Result r = tqdb({"dump", "testdb"});
-  EXPECT_EQ(r.rc, 1);
-  engine::close();
-  r = tqdb({"check", "missing"});
-  EXPECT_EQ(r.rc, 1);
-  EXPECT_NE(r.err.find("-905"), std::string::npos) << r.err;
+TEST_F(Tqdb, CheckFindsDisagreements)
+{
+    ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+    ASSERT_EQ(tqdb({"import", "testdb", write("f.txt", FIXTURE)}).rc, 0);
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("testdb").c_str(), &c), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(c,
+                           "DELETE FROM nw_key WHERE kfield = 2002 AND dba = 3;"
+                           "UPDATE nw_set SET owner = 5 WHERE setno = 20005 AND member = 4;"
+                           "DELETE FROM nw_rec WHERE dba = 6;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(c);
+    Result r = tqdb({"check", "testdb"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("key entries"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("of another type"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("record is missing"), std::string::npos) << r.err;
+    // One line per fault.
+    size_t lines = 0;
+    for (size_t at = 0; (at = r.err.find("\ntestdb: ", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_GE(lines, 2u) << r.err;
+}
+
+TEST_F(Tqdb, EveryByteButNulSurvivesDumpAndImport)
+{
+    ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+    ASSERT_EQ(engine::open("testdb", "x"), 0);
+    std::vector<std::string> names;
+    for (int b = 1; b < 256; b += 30) {
+        line_rec l{};
+        for (int i = 0; i < 30 && b + i < 256; ++i)
+            l.name[i] = static_cast<char>(b + i);
+        names.emplace_back(l.name);
+        ASSERT_EQ(engine::fillnew(LINE, &l, 0), 0);
+    }
+    engine::close();
+    Result dump = tqdb({"dump", "testdb"});
+    ASSERT_EQ(dump.rc, 0) << dump.err;
+    EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), '\n'), static_cast<long>(names.size()));
+    EXPECT_EQ(dump.out.find('\t'), std::string::npos);
+    EXPECT_EQ(dump.out.find('\r'), std::string::npos);
+    ASSERT_EQ(tqdb({"init", "--dict", "testdb", "copy"}).rc, 0);
+    Result imp = tqdb({"import", "copy", write("d.txt", dump.out)});
+    ASSERT_EQ(imp.rc, 0) << imp.err;
+    ASSERT_EQ(engine::open("copy", "x"), 0);
+    for (const std::string& n : names) {
+        char key[31] = {};
+        n.copy(key, sizeof key);
+        EXPECT_EQ(engine::keyfind(LINE_NAME, key, 0), 0)
+            << static_cast<int>(static_cast<unsigned char>(n[0]));
+    }
+    engine::close();
+}
+
+TEST_F(Tqdb, OpenDatabaseIsNotTouched)
+{
+    ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+    ASSERT_EQ(engine::open("testdb", "x"), 0);
+    Result r = tqdb({"dump", "testdb"});
+    EXPECT_EQ(r.rc, 1);
+    engine::close();
+    r = tqdb({"check", "missing"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("-905"), std::string::npos) << r.err;
 }
 
 }  // namespace
