@@ -29,27 +29,41 @@ struct Data {
 #pragma pack(pop)
 
 int g_calls = 0;
-int hook(kit::Form*) { return ++g_calls, 1; }
-int val(char*, kit::Field*, kit::Form*) { return ++g_calls, 1; }
+int hook(kit::Form*)
+{
+    return ++g_calls, 1;
+}
+int val(char*, kit::Field*, kit::Form*)
+{
+    return ++g_calls, 1;
+}
 // Recomputes the line and the sum as the till's handlers do.
-int ef_sum(kit::Form* f) {
+int ef_sum(kit::Form* f)
+{
     kit::Field* r = kit::form_item(f, "rows_sr");
     int row = kit::region_current_row(r);
     int64_t q = kit::region_cell_long(r, row, 2), p = kit::region_cell_long(r, row, 3);
     kit::region_put_cell_long(r, row, 4, q * p);
     int64_t s = 0;
-    for (int i = 0; i < 10; ++i) s += kit::region_cell_long(r, i, 4);
+    for (int i = 0; i < 10; ++i)
+        s += kit::region_cell_long(r, i, 4);
     kit::form_put_long(f, "sum", s);
     return 1;
 }
 
-void BM_KeystrokeThroughRegion(benchmark::State& state) {
+void BM_KeystrokeThroughRegion(benchmark::State& state)
+{
     kit::test::start_headless();
     kit::set_decimal_char(',');
     kit::set_thousands_char('.');
     Data d{};
-    kit::Form* f = kit::form_new({.name = "bench_fm", .row = 1, .col = 0, .height = 20, .width = 80,
-                                  .border = kit::Border::Double, .title = " Myynti "});
+    kit::Form* f = kit::form_new({.name = "bench_fm",
+                                  .row = 1,
+                                  .col = 0,
+                                  .height = 20,
+                                  .width = 80,
+                                  .border = kit::Border::Double,
+                                  .title = " Myynti "});
     kit::FieldDesc s;
     s.name = "seller";
     s.data = d.seller;
@@ -86,10 +100,12 @@ void BM_KeystrokeThroughRegion(benchmark::State& state) {
         cs.size = c.size;
         cs.type = c.t;
         cs.pic = c.pic;
-        if (std::strcmp(c.name, "total") == 0) cs.options = kit::OPT_SKIP;
+        if (std::strcmp(c.name, "total") == 0)
+            cs.options = kit::OPT_SKIP;
         kit::Field* col = kit::region_add_column(r, cs);
         kit::item_set_hook(col, kit::HookSlot::BF, hook);
-        kit::item_set_hook(col, kit::HookSlot::EF, std::strcmp(c.name, "price") == 0 ? ef_sum : hook);
+        kit::item_set_hook(col, kit::HookSlot::EF,
+                           std::strcmp(c.name, "price") == 0 ? ef_sum : hook);
         kit::item_set_validator(col, val);
     }
     kit::FieldDesc sum;
@@ -120,8 +136,9 @@ void BM_KeystrokeThroughRegion(benchmark::State& state) {
     }
     state.SetItemsProcessed(keys);
     // time / (keys / 1e6): microseconds a key
-    state.counters["us_per_key"] = benchmark::Counter(static_cast<double>(keys) * 1e-6,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_key"] =
+        benchmark::Counter(static_cast<double>(keys) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     kit::form_free(f);
     kit::test::stop();
 }

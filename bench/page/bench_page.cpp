@@ -46,7 +46,8 @@ void BM_ListToFile(benchmark::State& state)
         report_layout(file.c_str());
         run(SIV_INIT, "", 'L');
         for (int i = 0; i < 10000; ++i) {
-            std::snprintf(line, sizeof line, "%6d  Tuote %-30d %12d,%02d  K\x8eTE", i, i * 7, i * 13, i % 100);
+            std::snprintf(line, sizeof line, "%6d  Tuote %-30d %12d,%02d  K\x8eTE", i, i * 7,
+                          i * 13, i % 100);
             run(SIV_PRINT, line, 'L');
         }
         run(SIV_CLOSE, "", 'L');

@@ -121,7 +121,8 @@ void build_raw()
 {
     open_raw(g_dir, " eri_id INTEGER,", "CREATE INDEX line_eri ON line (eri_id, id);");
     exec_raw("BEGIN");
-    sqlite3_stmt* ins = prep("INSERT INTO prod (code, ean, name, sort, data) VALUES (?1, ?2, ?3, ?4, ?5)");
+    sqlite3_stmt* ins =
+        prep("INSERT INTO prod (code, ean, name, sort, data) VALUES (?1, ?2, ?3, ?4, ?5)");
     for (int i = 0; i < PRODUCTS; ++i) {
         tuote_rec p = make_product(i);
         insert_prod(ins, p.tuotekdi, p.EANkoodi, p.nimike, p.LAJITTELUKDI, &p, sizeof p);
@@ -134,7 +135,9 @@ void build_raw()
     raw.commit = prep("COMMIT");
     raw.ins_head = prep("INSERT INTO head (number, day_id, seq, data) VALUES (?1, ?2, ?3, ?4)");
     raw.upd_head = prep("UPDATE head SET data = ?2 WHERE id = ?1");
-    raw.ins_line = prep("INSERT INTO line (head_id, head_seq, day_id, day_ord, eri_id, data) VALUES (?1, ?2, ?3, ?4, NULL, ?5)");
+    raw.ins_line = prep(
+        "INSERT INTO line (head_id, head_seq, day_id, day_ord, eri_id, data) VALUES (?1, ?2, ?3, "
+        "?4, NULL, ?5)");
     raw.find_code = prep("SELECT id, data FROM prod WHERE code = ?1");
     raw.upd_prod = prep("UPDATE prod SET data = ?2 WHERE id = ?1");
     raw.upd_day = prep("UPDATE day SET data = ?2 WHERE id = ?1");
@@ -163,14 +166,16 @@ void posting_raw(int n)
         t.quantity = row.quantity;
         t.line_total = row.line_total;
         char ord[32];
-        int on = std::snprintf(ord, sizeof ord, "%-3s%-10s%08lld", "1", t.product_code, static_cast<long long>(++seq));
+        int on = std::snprintf(ord, sizeof ord, "%-3s%-10s%08lld", "1", t.product_code,
+                               static_cast<long long>(++seq));
         sqlite3_bind_int64(raw.ins_line, 1, head);
         sqlite3_bind_int64(raw.ins_line, 2, seq);
         sqlite3_bind_int64(raw.ins_line, 3, g_raw_day);
         sqlite3_bind_blob(raw.ins_line, 4, ord, on, SQLITE_STATIC);
         sqlite3_bind_blob(raw.ins_line, 5, &t, sizeof t, SQLITE_STATIC);
         step_raw(raw.ins_line);
-        sqlite3_bind_blob(raw.find_code, 1, t.product_code, static_cast<int>(strlen(t.product_code)), SQLITE_STATIC);
+        sqlite3_bind_blob(raw.find_code, 1, t.product_code,
+                          static_cast<int>(strlen(t.product_code)), SQLITE_STATIC);
         if (sqlite3_step(raw.find_code) != SQLITE_ROW)
             std::exit(1);
         int64_t id = sqlite3_column_int64(raw.find_code, 0);

@@ -63,7 +63,8 @@ void make_shop()
     shop_dir = tmpl;
     std::atexit(remove_shop);
     for (const char* f : {"tq1.dlb", "tq10.hlp", "tq10.cho", "tq14.cho"}) {
-        std::string cmd = std::string("cp '") + TQ_DATA_DIR + "/" + f + "' '" + shop_dir + "/' 2>/dev/null";
+        std::string cmd =
+            std::string("cp '") + TQ_DATA_DIR + "/" + f + "' '" + shop_dir + "/' 2>/dev/null";
         (void)std::system(cmd.c_str());
     }
     if (::chdir(shop_dir.c_str()) != 0)
@@ -83,7 +84,8 @@ void make_shop()
         set_text(p.tuotekdi, sizeof p.tuotekdi, code);
         set_text(p.EANkoodi, sizeof p.EANkoodi, ean);
         std::snprintf(p.nimike, sizeof p.nimike, "Tuote numero %d", i);
-        std::snprintf(p.LAJITTELUKDI, sizeof p.LAJITTELUKDI, "%03d-%03d-%03d", i % 1000, i / 1000 % 1000, i % 7);
+        std::snprintf(p.LAJITTELUKDI, sizeof p.LAJITTELUKDI, "%03d-%03d-%03d", i % 1000,
+                      i / 1000 % 1000, i % 7);
         p.vat_flag = 'K';
         p.OVH = 100 + i % 5000;
         p.varasto_kpl = 5;
@@ -183,7 +185,8 @@ void BM_StartToMenuBar(benchmark::State& state)
         double seconds = 0;
         bool at_menu = false;
         kit::test::at_wait([&] {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             at_menu = kit::test::row(0).find("Q=POIS") != std::string::npos;
         });
         kit::test::keys({'Q', 'e'});
