@@ -6,7 +6,7 @@
 #include "kit/kit.h"
 #include "params/store_status.h"
 #include "params/tq7.h"
-#include "params/tq7db.h"
+#include "databases/tq7db.h"
 
 int VAL_yritys(char*, kit::Field*, kit::Form*)
 {

@@ -10,7 +10,7 @@
 #include "kit/kit.h"
 #include "kit/window.h"
 #include "params/tq7.h"
-#include "params/tq7db.h"
+#include "databases/tq7db.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "kit/menu.h"
 #include "kit/window.h"
 #include "params/tq7.h"
-#include "params/tq7db.h"
+#include "databases/tq7db.h"
 
 namespace {
 

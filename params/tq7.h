@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "common/shopparams.h"
+#include "databases/shopparams.h"
 #include "engine/db.h"
 #include "kit/layout.h"
 #include "kit/names.h"

@@ -1,7 +1,7 @@
 // Lends the cash-day module what the till has: its name table (for
 // EF_myyja_koodi), its seller list, defaults and override flag.
 #include "till/actions.h"
-#include "till/cashday/cashday.h"
+#include "cashday/cashday.h"
 #include "till/names.h"
 #include "till/options.h"
 #include "till/startup.h"

@@ -2,7 +2,7 @@
 #include "common/choice.h"
 #include "kit/memfile.h"
 #include "till/actions.h"
-#include "till/docsettings.h"
+#include "till/print/docsettings.h"
 
 void load_document_file()
 {

@@ -7,7 +7,7 @@
 #include "till/actions.h"
 #include "till/sales_form.h"
 #include "till/startup.h"
-#include "till/tq1db_access.h"
+#include "databases/tq1db_access.h"
 
 kit::Menu* transaction_menu = nullptr;
 

@@ -1,7 +1,7 @@
 #include "till/options.h"
 
-#include "till/audit_log.h"
-#include "till/tosnro.h"
+#include "databases/audit_log.h"
+#include "databases/tosnro.h"
 
 char start_log_switch = '1';
 char day_override_flag = 0;

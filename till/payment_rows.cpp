@@ -12,7 +12,7 @@
 #include "till/sale_lines.h"
 #include "till/sales_form.h"
 #include "till/startup.h"
-#include "till/tq1db_access.h"
+#include "databases/tq1db_access.h"
 
 namespace {
 

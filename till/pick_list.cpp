@@ -11,7 +11,7 @@
 #include "kit/window.h"
 #include "till/sale_lines.h"
 #include "till/sales_form.h"
-#include "till/tq1db_access.h"
+#include "databases/tq1db_access.h"
 
 namespace {
 

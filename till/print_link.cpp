@@ -1,7 +1,7 @@
 // Lends the document printing what the till has read at start-up: the
 // shop's texts and defaults and the seller and payment-method lists.
 #include "till/actions.h"
-#include "till/print_state.h"
+#include "till/print/print_state.h"
 #include "till/startup.h"
 
 void attach_print_module()

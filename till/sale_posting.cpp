@@ -5,10 +5,10 @@
 #include "common/dbfunc.h"
 #include "engine/db.h"
 #include "kit/kit.h"
-#include "till/audit_log.h"
+#include "databases/audit_log.h"
 #include "till/sales_form.h"
-#include "till/tosnro.h"
-#include "till/tq1db_access.h"
+#include "databases/tosnro.h"
+#include "databases/tq1db_access.h"
 #include "till/vat.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "till/tq1db.h"
+#include "databases/tq1db.h"
 
 struct sale_form_data;
 

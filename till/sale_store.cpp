@@ -7,10 +7,10 @@
 #include "kit/window.h"
 #include "till/actions.h"
 #include "till/payment_rows.h"
-#include "till/print_documents.h"
+#include "till/print/print_documents.h"
 #include "till/sale_posting.h"
 #include "till/sales_form.h"
-#include "till/tq1db_access.h"
+#include "databases/tq1db_access.h"
 
 namespace {
 

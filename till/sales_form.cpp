@@ -18,7 +18,7 @@
 #include "till/payment_rows.h"
 #include "till/startup.h"
 #include "till/totals.h"
-#include "till/tq1db_access.h"
+#include "databases/tq1db_access.h"
 
 sale_form_data sale_form;
 kit::Form* tq10_fm = nullptr;

@@ -15,7 +15,7 @@
 #include "till/actions.h"
 #include "till/options.h"
 #include "till/sales_form.h"
-#include "till/tq1db_access.h"
+#include "databases/tq1db_access.h"
 
 kit::MemFile* help_mfp = nullptr;
 kit::MemFile* tq10_clist_mfp = nullptr;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "common/shopparams.h"
+#include "databases/shopparams.h"
 
 namespace kit {
 struct MemFile;

@@ -8,7 +8,7 @@
 #include "kit/form.h"
 #include "till/sales_form.h"
 #include "till/startup.h"
-#include "till/tq1db_access.h"
+#include "databases/tq1db_access.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "tools/dictionaries.h"
 
 #include "engine/db.h"
-#include "params/tq7db.h"
-#include "products/tq5db.h"
-#include "till/tq1db.h"
+#include "databases/tq7db.h"
+#include "databases/tq5db.h"
+#include "databases/tq1db.h"
 
 bool register_shop_dictionaries()
 {

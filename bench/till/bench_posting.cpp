@@ -20,13 +20,13 @@
 #include "engine/admin.h"
 #include "engine/db.h"
 #include "bench/common/raw_sqlite.h"
-#include "params/tq7db.h"
-#include "products/tq5db.h"
+#include "databases/tq7db.h"
+#include "databases/tq5db.h"
 #include "till/sale_posting.h"
 #include "till/sales_form.h"
-#include "till/tosnro.h"
-#include "till/tq1db.h"
-#include "till/tq1db_access.h"
+#include "databases/tosnro.h"
+#include "databases/tq1db.h"
+#include "databases/tq1db_access.h"
 
 namespace {
 

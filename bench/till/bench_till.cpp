@@ -16,14 +16,14 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "params/tq7db.h"
-#include "products/tq5db.h"
+#include "databases/tq7db.h"
+#include "databases/tq5db.h"
 #include "till/sale_lines.h"
 #include "till/sales_form.h"
 #include "till/startup.h"
 #include "till/tq1_app.h"
-#include "till/tq1db.h"
-#include "till/tq1db_access.h"
+#include "databases/tq1db.h"
+#include "databases/tq1db_access.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/choice.h"
-#include "common/shopparams.h"
+#include "databases/shopparams.h"
 #include "common/views.h"
 #include "engine/admin.h"
 #include "engine/db.h"
@@ -25,10 +25,10 @@
 #include "kit/kit.h"
 #include "kit/memfile.h"
 #include "kit/window.h"
-#include "till/cashday/cashday.h"
-#include "till/tq1db.h"
-#include "till/tq1db_access.h"
-#include "tests/common/scratch_dir.h"
+#include "cashday/cashday.h"
+#include "databases/tq1db.h"
+#include "databases/tq1db_access.h"
+#include "tests/support/scratch_dir.h"
 
 namespace cdtest {
 
@@ -117,7 +117,7 @@ class Shop : public ::testing::Test {
     {
         ASSERT_NO_FATAL_FAILURE(dir_.make("tq_cashday"));
         for (const char* f : {"tq8.dlb", "tq80.hlp", "tq80.cho"})
-            std::filesystem::copy_file(std::string(DATA_DIR) + "/" + f, dir_.path() + "/" + f);
+            std::filesystem::copy_file(std::string(TQ_DATA_DIR) + "/" + f, dir_.path() + "/" + f);
         ASSERT_NO_FATAL_FAILURE(dir_.enter());
         ::setenv("DBFPATH", dir_.path().c_str(), 1);
         ASSERT_EQ(register_tq1db(), 0);

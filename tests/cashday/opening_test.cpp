@@ -1,5 +1,5 @@
 // Opening a cash day through the till's dialog runner and the opening form.
-#include "params/tq7db.h"
+#include "databases/tq7db.h"
 #include "tests/cashday/cashday_fixture.h"
 
 namespace cdtest {

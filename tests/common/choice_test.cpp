@@ -16,9 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef TQ_COMMON_FIXTURES
-#error "TQ_COMMON_FIXTURES must name the fixtures directory"
-#endif
 
 namespace {
 
@@ -54,7 +51,7 @@ class ChoiceFiles : public ::testing::Test {
 
 TEST_F(ChoiceFiles, GetPrivateMfpStringTable)
 {
-    kit::MemFile* mf = load(TQ_COMMON_FIXTURES "/sample.cho");
+    kit::MemFile* mf = load(TQ_TEST_DIR "/fixtures/sample.cho");
     ASSERT_NE(mf, nullptr);
     struct Case {
         const char* section;
@@ -89,7 +86,7 @@ TEST_F(ChoiceFiles, GetPrivateMfpStringTable)
 
 TEST_F(ChoiceFiles, ChonSelitysTable)
 {
-    kit::MemFile* mf = load(TQ_COMMON_FIXTURES "/sample.cho");
+    kit::MemFile* mf = load(TQ_TEST_DIR "/fixtures/sample.cho");
     ASSERT_NE(mf, nullptr);
     struct Case {
         const char* section;

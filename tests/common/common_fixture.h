@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/headless.h"
-#include "tests/common/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 // Columns [col, col + n) of a screen row.
 inline std::string cut(int row, int col, int n)

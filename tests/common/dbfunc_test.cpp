@@ -7,7 +7,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/window.h"
-#include "params/tq7db.h"
+#include "databases/tq7db.h"
 #include "tests/common/common_fixture.h"
 
 #include <gtest/gtest.h>

@@ -21,8 +21,8 @@ namespace {
 std::string golden(const char* name, const std::string& seen)
 {
     if (std::getenv("TQ_UPDATE_GOLDEN"))
-        std::ofstream(std::string(TQ_COMMON_FIXTURES) + "/" + name, std::ios::binary) << seen;
-    std::ifstream in(std::string(TQ_COMMON_FIXTURES) + "/" + name, std::ios::binary);
+        std::ofstream(std::string(TQ_TEST_DIR "/fixtures") + "/" + name, std::ios::binary) << seen;
+    std::ifstream in(std::string(TQ_TEST_DIR "/fixtures") + "/" + name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

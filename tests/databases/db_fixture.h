@@ -15,10 +15,10 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/window.h"
-#include "params/tq7db.h"
-#include "products/tq5db.h"
-#include "till/tq1db.h"
-#include "tests/common/scratch_dir.h"
+#include "databases/tq7db.h"
+#include "databases/tq5db.h"
+#include "databases/tq1db.h"
+#include "tests/support/scratch_dir.h"
 
 namespace dbtest {
 

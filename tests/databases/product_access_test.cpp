@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "db_fixture.h"
-#include "products/tq5db_access.h"
+#include "tests/databases/db_fixture.h"
+#include "databases/tq5db_access.h"
 
 using dbtest::expect_question;
 using dbtest::expect_window;

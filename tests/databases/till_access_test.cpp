@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "db_fixture.h"
+#include "tests/databases/db_fixture.h"
 #include "kit/headless.h"
-#include "till/audit_log.h"
-#include "till/tq1db_access.h"
+#include "databases/audit_log.h"
+#include "databases/tq1db_access.h"
 
 using dbtest::expect_question;
 using dbtest::expect_window;

@@ -12,10 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "till/audit_log.h"
-#include "till/tosnro.h"
-#include "till/tq1db.h"
-#include "tests/common/scratch_dir.h"
+#include "databases/audit_log.h"
+#include "databases/tosnro.h"
+#include "databases/tq1db.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class TillFiles : public ::testing::Test {
 
 std::string golden(const char* name)
 {
-    return slurp(std::string(GOLDEN_DIR) + "/" + name);
+    return slurp(std::string(TQ_TEST_DIR "/golden") + "/" + name);
 }
 
 TEST_F(TillFiles, DayLogLinesMatchGolden)

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/db.h"
-#include "params/tq7db.h"
-#include "products/tq5db.h"
-#include "till/tq1db.h"
+#include "databases/tq7db.h"
+#include "databases/tq5db.h"
+#include "databases/tq1db.h"
 #include "tools/tqdb.h"
-#include "tests/common/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST_F(Tqdb, SampleShopFixturesImportAndCheck)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(tqdb({"init", c.name}).code, 0);
-        Result imp = tqdb({"import", c.name, std::string(FIXTURE_DIR) + "/" + c.name + ".txt"});
+        Result imp = tqdb({"import", c.name, std::string(TQ_DATA_DIR "/fixture") + "/" + c.name + ".txt"});
         ASSERT_EQ(imp.code, 0) << imp.err;
         Result chk = tqdb({"check", c.name});
         EXPECT_EQ(chk.code, 0) << chk.out << chk.err;

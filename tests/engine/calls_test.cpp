@@ -19,8 +19,9 @@ namespace {
 template <size_t N>
 void put(char (&dst)[N], const char* s)
 {
+    // A text that fills the field keeps no NUL, as in a stored record.
     std::memset(dst, 0, N);
-    std::strncpy(dst, s, N);
+    std::memcpy(dst, s, strnlen(s, N));
 }
 
 class Calls : public ::testing::Test {

@@ -14,7 +14,7 @@ struct LibraryFile : ::testing::Test {
     void SetUp() override
     {
         kit::test::start_headless(25, 80, set_type_alignment);
-        lib = kit::open_library(TQ7_DATA_DIR "/tq7.dlb");
+        lib = kit::open_library(TQ_DATA_DIR "/tq7.dlb");
         ASSERT_NE(lib, nullptr) << kit::library_error();
     }
     void TearDown() override
@@ -41,8 +41,8 @@ TEST_F(LibraryFile, EveryHandlerNameIsBound)
 
 TEST_F(LibraryFile, HelpKeysAndChoiceSectionsExist)
 {
-    kit::MemFile* help = kit::mf_load(TQ7_DATA_DIR "/tq70.hlp");
-    kit::MemFile* cho = kit::mf_load(TQ7_DATA_DIR "/tq70.cho");
+    kit::MemFile* help = kit::mf_load(TQ_DATA_DIR "/tq70.hlp");
+    kit::MemFile* cho = kit::mf_load(TQ_DATA_DIR "/tq70.cho");
     ASSERT_NE(help, nullptr);
     ASSERT_NE(cho, nullptr);
     auto has = [](kit::MemFile* mf, const std::string& s) {

@@ -7,8 +7,8 @@ tq7="$2"
 tqdb="$3"
 data="$4"
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../kit_core/tmux_harness.sh
-. "$here/../kit_core/tmux_harness.sh"
+# shellcheck source=../support/tmux_harness.sh
+. "$here/../support/tmux_harness.sh"
 
 shop=$(mktemp -d /tmp/tq7_shop.XXXXXX)
 trap 'th_cleanup; rm -rf "$shop"' EXIT

@@ -25,8 +25,8 @@
 #include "kit/memfile.h"
 #include "kit/window.h"
 #include "params/tq7.h"
-#include "params/tq7db.h"
-#include "tests/common/scratch_dir.h"
+#include "databases/tq7db.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tq7test {
 
@@ -55,7 +55,7 @@ class Tq7 : public ::testing::Test {
         dir_ = scratch_.path();
         setenv("DBFPATH", dir_.c_str(), 1);
         for (const char* f : {"tq7.dlb", "tq70.hlp", "tq70.cho"})
-            std::filesystem::copy_file(std::filesystem::path(TQ7_DATA_DIR) / f, dir_ / f);
+            std::filesystem::copy_file(std::filesystem::path(TQ_DATA_DIR) / f, dir_ / f);
         ASSERT_EQ(register_tq7db(), 0);
         ASSERT_EQ(engine::create_database("tq7db", nullptr), 0);
 
@@ -156,7 +156,7 @@ class Tq7 : public ::testing::Test {
                             engine::DbAddr* dba = nullptr)
     {
         char key[5] = {};
-        std::strncpy(key, code, 4);
+        std::memcpy(key, code, strnlen(code, 4));
         if (engine::keyfind(tq7db::MTAPAKOODI, key, 0) != 0)
             return false;
         payment_method_rec r{};

@@ -2,7 +2,7 @@
 // SIGKILL at moments from a fixed seed and restarted: after every kill each
 // sale is stored whole or not at all, and the stock counts and the day
 // record agree with the sales that are there.
-#include "till_fixture.h"
+#include "tests/till/till_fixture.h"
 
 #include <signal.h>
 #include <sys/wait.h>

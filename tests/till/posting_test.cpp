@@ -1,7 +1,7 @@
 // Sales keyed headless from MYYNTI to F10 and the records they leave, read
 // back through the engine; the payment rules of the form; a failed write
 // inside the posting.
-#include "till_fixture.h"
+#include "tests/till/till_fixture.h"
 
 #include <cstdio>
 #include <set>
@@ -12,8 +12,8 @@
 #include "till/payment_rows.h"
 #include "till/sale_posting.h"
 #include "till/sales_form.h"
-#include "till/tosnro.h"
-#include "till/tq1db_access.h"
+#include "databases/tosnro.h"
+#include "databases/tq1db_access.h"
 #include "till/vat.h"
 
 namespace tilltest {

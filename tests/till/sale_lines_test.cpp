@@ -1,5 +1,5 @@
 // Sale rows of the sales form, keyed headless as a cashier would.
-#include "till_fixture.h"
+#include "tests/till/till_fixture.h"
 
 #include "kit/form.h"
 #include "till/sales_form.h"

@@ -1,6 +1,6 @@
 // The designer library against the name table, the voucher proposal and the
 // default payment methods.
-#include "till_fixture.h"
+#include "tests/till/till_fixture.h"
 
 #include "kit/dlb.h"
 #include "kit/form.h"

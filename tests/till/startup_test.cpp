@@ -1,9 +1,9 @@
 // Start-up and shut-down of the till, run headless in a sample shop.
-#include "till_fixture.h"
+#include "tests/till/till_fixture.h"
 
-#include "till/audit_log.h"
+#include "databases/audit_log.h"
 #include "till/options.h"
-#include "till/tosnro.h"
+#include "databases/tosnro.h"
 
 namespace tilltest {
 namespace {

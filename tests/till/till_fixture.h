@@ -18,13 +18,13 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/window.h"
-#include "params/tq7db.h"
-#include "products/tq5db.h"
+#include "databases/tq7db.h"
+#include "databases/tq5db.h"
 #include "till/sales_form.h"
 #include "till/startup.h"
 #include "till/tq1_app.h"
-#include "till/tq1db.h"
-#include "tests/common/scratch_screen.h"
+#include "databases/tq1db.h"
+#include "tests/support/scratch_screen.h"
 
 namespace tilltest {
 

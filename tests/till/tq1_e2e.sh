@@ -5,8 +5,8 @@ set -u
 tq1="$1"; tqdb="$2"; data="$3"
 here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8
-# shellcheck source=../kit_core/tmux_harness.sh
-. "$here/../kit_core/tmux_harness.sh"
+# shellcheck source=../support/tmux_harness.sh
+. "$here/../support/tmux_harness.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
 shop=$(mktemp -d /tmp/tq1_e2e_shop.XXXXXX)

@@ -1,8 +1,0 @@
-#include "params/tq7db.h"
-
-#include "engine/db.h"
-
-int16_t register_tq7db()
-{
-    return engine::register_dictionary(tq7db_dictionary);
-}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "kit/config.h"
+#include "kit/window.h"
+#include "tests/kit/kit_fixture.h"
+
+namespace {
+
+using FacadeTest = KitTest;
+
+TEST_F(FacadeTest, DelaysAreRecordedNotSlept)
+{
+    kit::delay(250);
+    kit::delay(3);  // under 5: no wait on a terminal, still recorded here
+    EXPECT_EQ(kit::test::delays(), (std::vector<int>{250, 3}));
+    kit::beep();
+    kit::beep();
+    EXPECT_EQ(kit::test::beeps(), 2);
+}
+
+TEST_F(FacadeTest, ClockSetByTheTest)
+{
+    kit::test::set_now(19960305, 81502);
+    EXPECT_EQ(kit::today(), 19960305);
+    EXPECT_EQ(kit::time_of_day(), 81502);
+    EXPECT_EQ(kit::now().date, 19960305);
+}
+
+TEST_F(FacadeTest, KeyWaitingDoesNotTakeTheKey)
+{
+    EXPECT_EQ(kit::key_waiting(), 0);
+    kit::test::keys({kit::K_ESC, 'a'});
+    EXPECT_EQ(kit::key_waiting(), kit::K_ESC);
+    EXPECT_EQ(kit::key_waiting(), kit::K_ESC);
+    EXPECT_EQ(kit::wait_key(), kit::K_ESC);
+    EXPECT_EQ(kit::key_waiting(), 'a');
+    EXPECT_EQ(kit::wait_key(), 'a');
+    EXPECT_THROW(kit::wait_key(), kit::test::OutOfKeys);
+}
+
+TEST_F(FacadeTest, TypedCp437TextArrivesAsBytes)
+{
+    kit::test::type("äÖ");
+    EXPECT_EQ(kit::wait_key(), 0x84);
+    EXPECT_EQ(kit::wait_key(), 0x99);
+}
+
+TEST_F(FacadeTest, FatalShowsBothTextsClosesAndEndsWithOne)
+{
+    kit::console_print("alku\n");
+    try {
+        kit::fatal("dd_dberr:", "database not opened");
+        FAIL() << "fatal returned";
+    } catch (const kit::test::Terminated& t) {
+        EXPECT_EQ(t.code, 1);
+    }
+    EXPECT_FALSE(kit::started());
+    // The texts went to the bottom lines before the close and into the transcript.
+    EXPECT_EQ(trimmed_row(24), "database not opened");
+    EXPECT_EQ(trimmed_row(23), "dd_dberr:");
+    EXPECT_EQ(kit::test::console(), "alku\ndd_dberr:\ndatabase not opened\n");
+}
+
+TEST_F(FacadeTest, TerminateIsReplaceable)
+{
+    EXPECT_THROW(kit::terminate(5), kit::test::Terminated);
+    EXPECT_FALSE(kit::started());
+    kit::test::start_headless();
+    kit::test::throw_on_terminate();
+    try {
+        kit::terminate(7);
+    } catch (const kit::test::Terminated& t) {
+        EXPECT_EQ(t.code, 7);
+    }
+}
+
+TEST_F(FacadeTest, ErrorNumberGetSetReset)
+{
+    EXPECT_EQ(kit::error(), 0);
+    kit::set_error(kit::KE_DEFINITION);
+    EXPECT_EQ(kit::error(), 3);
+    kit::reset_error();
+    EXPECT_EQ(kit::error(), 0);
+}
+
+TEST_F(FacadeTest, ConfigCallbackRunsFirstAndCanChangeTexts)
+{
+    static int calls = 0;
+    static bool started_inside = true;
+    kit::test::stop();
+    kit::test::start_headless(25, 80, [] {
+        ++calls;
+        started_inside = kit::started();
+        kit::config().general_texts[kit::TXT_NO_HELP] = "Ei ohjeita saatavilla";
+        kit::config().attrs[5] = {0x70, 0x4F};
+    });
+    kit::test::throw_on_terminate();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(started_inside);
+    EXPECT_STREQ(kit::general_text(2), "Ei ohjeita saatavilla");
+    EXPECT_STREQ(kit::general_text(99), "");
+    EXPECT_STREQ(kit::validation_text(15), "Protected field -- no changes allowed");
+    EXPECT_STREQ(kit::validation_text(-1), kit::validation_text(0));
+    // A restart resets the configuration to the defaults.
+    kit::test::stop();
+    kit::test::start_headless();
+    EXPECT_STREQ(kit::general_text(2), "No help available");
+}
+
+TEST_F(FacadeTest, CursorStateReachesTheBackend)
+{
+    kit::cursor_show(false);
+    kit::cursor_at(24, 0);
+    int r, c;
+    kit::test::cursor_pos(&r, &c);
+    EXPECT_FALSE(kit::test::cursor_visible());
+    EXPECT_EQ(r, 24);
+    EXPECT_EQ(c, 0);
+    kit::Window* w = kit::window_new(3, 4, 5, 10, 1, kit::Border::Single);
+    kit::window_place_cursor(w, 1, 2);
+    kit::test::cursor_pos(&r, &c);
+    EXPECT_EQ(r, 5);
+    EXPECT_EQ(c, 7);
+    kit::window_free(w);
+}
+
+TEST_F(FacadeTest, DumpIsUtf8)
+{
+    kit::Window* w = kit::window_new(0, 0, 3, 6, 1, kit::Border::Double);
+    kit::window_print(w, "Äö");
+    kit::window_show(w);
+    std::string d = kit::test::dump_utf8();
+    std::string first = d.substr(0, d.find('\n'));
+    EXPECT_EQ(first, reinterpret_cast<const char*>(u8"╔════╗"));
+    std::string second =
+        d.substr(first.size() + 1, d.find('\n', first.size() + 1) - first.size() - 1);
+    EXPECT_EQ(second, reinterpret_cast<const char*>(u8"║Äö  ║"));
+    kit::window_free(w);
+}
+
+}  // namespace

@@ -1,5 +1,0 @@
-#include "till/tq1db.h"
-
-mpv day_buffer;
-myy sale_header_buffer;
-tuo sale_line_buffer;

@@ -1,8 +1,0 @@
-#include "till/tq1db.h"
-
-#include "engine/db.h"
-
-int16_t register_tq1db()
-{
-    return engine::register_dictionary(tq1db_dictionary);
-}
