@@ -7,6 +7,7 @@
 #include "engine/db.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "tests/support/golden.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@
 #include <string>
 
 namespace {
-
-// TQ_UPDATE_GOLDEN=1 writes the screens seen instead of comparing.
-std::string golden(const char* name, const std::string& seen)
-{
-    if (std::getenv("TQ_UPDATE_GOLDEN"))
-        std::ofstream(std::string(TQ_TEST_DIR "/fixtures") + "/" + name, std::ios::binary) << seen;
-    std::ifstream in(std::string(TQ_TEST_DIR "/fixtures") + "/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Scenario : public ::testing::Test {
  protected:
@@ -41,20 +31,20 @@ class Scenario : public ::testing::Test {
 TEST_F(Scenario, StatusQuestionScreen)
 {
     std::string screen;
-    kit::test::at_wait([&] { screen = kit::test::dump_utf8(); });
+    kit::test::at_wait([&] { screen = tqtest::screen_with_attributes(); });
     kit::test::key('e');
     engine::status_word = 3;
     dd_check(0, "bc70_maksutavat: fillnew(mtavan lisäys)");
-    EXPECT_EQ(screen, golden("status_question.screen", screen));
+    EXPECT_TRUE(tqtest::matches_golden("status_question.screen", screen));
 }
 
 TEST_F(Scenario, StoreQuestionScreen)
 {
     std::string screen;
-    kit::test::at_wait([&] { screen = kit::test::dump_utf8(); });
+    kit::test::at_wait([&] { screen = tqtest::screen_with_attributes(); });
     kit::test::key(kit::K_ESC);
     EXPECT_EQ(kysy_KEP('e', ""), 'c');
-    EXPECT_EQ(screen, golden("store_question.screen", screen));
+    EXPECT_TRUE(tqtest::matches_golden("store_question.screen", screen));
 }
 
 }  // namespace

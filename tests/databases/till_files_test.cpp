@@ -15,6 +15,7 @@
 #include "databases/audit_log.h"
 #include "databases/tosnro.h"
 #include "databases/tq1db.h"
+#include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -54,11 +55,6 @@ class TillFiles : public ::testing::Test {
     ScratchDir dir_;
 };
 
-std::string golden(const char* name)
-{
-    return slurp(std::string(TQ_TEST_DIR "/golden") + "/" + name);
-}
-
 TEST_F(TillFiles, DayLogLinesMatchGolden)
 {
     mpv& d = day_buffer;
@@ -77,7 +73,7 @@ TEST_F(TillFiles, DayLogLinesMatchGolden)
     d.last_voucher = -7;
     std::strcpy(d.cashier_code, "Ö");
     write_day_log();
-    EXPECT_EQ(slurp("pvm_rec.log"), golden("pvm_rec.log"));
+    EXPECT_TRUE(tqtest::matches_golden("pvm_rec.log", slurp("pvm_rec.log")));
 }
 
 TEST_F(TillFiles, SaleLogLinesMatchGolden)
@@ -121,7 +117,7 @@ TEST_F(TillFiles, SaleLogLinesMatchGolden)
     c.margin = -900;
     c.paid_amount = 777;  // not logged
     write_sale_log();
-    EXPECT_EQ(slurp("myy_rec.log"), golden("myy_rec.log"));
+    EXPECT_TRUE(tqtest::matches_golden("myy_rec.log", slurp("myy_rec.log")));
 }
 
 TEST_F(TillFiles, LineLogQuotesTextsUnescaped)
@@ -148,7 +144,7 @@ TEST_F(TillFiles, LineLogQuotesTextsUnescaped)
     t.cash_day = 19960305;
     t.eri_day = 19960305;
     write_line_log();
-    EXPECT_EQ(slurp("tuo_rec.log"), golden("tuo_rec.log"));
+    EXPECT_TRUE(tqtest::matches_golden("tuo_rec.log", slurp("tuo_rec.log")));
 }
 
 TEST_F(TillFiles, TextFieldWithoutTerminatorStopsAtItsWidth)
@@ -196,7 +192,7 @@ TEST_F(TillFiles, VoucherFileHoldsOneLineAndIsReplaced)
     save_voucher_number();
     sale_header_buffer.myynti_nro = 1235;
     save_voucher_number();
-    EXPECT_EQ(slurp("tosnro.log"), golden("tosnro.log"));
+    EXPECT_TRUE(tqtest::matches_golden("tosnro.log", slurp("tosnro.log")));
     EXPECT_FALSE(exists("tosnro.log.tmp"));
     EXPECT_EQ(read_voucher_number_file(), 1235);
 

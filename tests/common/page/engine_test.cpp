@@ -1,5 +1,6 @@
 // The page engine's output: pages, headers, footers, page numbers, the hold
 // area, the function codes, refused starts and write errors.
+#include "tests/support/golden.h"
 #include "tests/support/page_fixture.h"
 
 #include "kit/charset.h"
@@ -64,7 +65,7 @@ TEST_F(Engine, ReportToFileMatchesGolden)
     std::vector<short> r = write_report('L');
     std::vector<short> expected = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
     EXPECT_EQ(r, expected);
-    EXPECT_EQ(slurp("lista.txt"), slurp(TQ_TEST_DIR "/golden/report.txt"));
+    EXPECT_TRUE(tqtest::matches_golden("report.txt", slurp("lista.txt")));
     EXPECT_EQ(siv_prms.phase, 0);
     EXPECT_EQ(siv_prms.page_counter, 0);
 }

@@ -1,5 +1,6 @@
 // The start's layout checks, the report and its dump, the paper and device
 // lookups, the printer readiness check and the Esc test.
+#include "tests/support/golden.h"
 #include "tests/support/page_fixture.h"
 
 #include "common/choice.h"
@@ -115,7 +116,7 @@ TEST_F(Layout, SumRuleLeavesOneBodyLine)
     siv_prms.heading_skip = 1;
     refused_start();
     EXPECT_STREQ(siv_prms.error_text, "Sivun koko virheellinen");
-    EXPECT_EQ(slurp("siv_prms.log"), slurp(TQ_TEST_DIR "/golden/siv_prms.log"));
+    EXPECT_TRUE(tqtest::matches_golden("siv_prms.log", slurp("siv_prms.log")));
 
     siv_prms.heading_skip = 0;
     ASSERT_EQ(call(SIV_INIT), SIV_OK);

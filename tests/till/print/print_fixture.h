@@ -24,6 +24,7 @@
 #include "databases/tq1db.h"
 #include "databases/tq1db_access.h"
 #include "tools/tqdb.h"
+#include "tests/support/golden.h"
 #include "tests/support/scratch_screen.h"
 
 namespace print_test {
@@ -152,18 +153,10 @@ class Shop : public tqtest::ScratchScreen {
     std::vector<Shown> shown_;
 };
 
-// Compares a printed document with its golden file byte for byte;
-// PRINT_UPDATE_GOLDEN=1 writes the golden file instead.
+// Compares a printed document with its golden file byte for byte.
 inline void expect_golden(const std::string& printed, const char* name)
 {
-    std::string path = std::string(TQ_TEST_DIR "/golden") + "/" + name;
-    if (const char* u = std::getenv("PRINT_UPDATE_GOLDEN"); u != nullptr && *u == '1') {
-        spit(path, printed);
-        return;
-    }
-    std::string want = slurp(path);
-    ASSERT_FALSE(want.empty()) << "no golden file " << path;
-    EXPECT_EQ(printed, want) << "differs from " << path;
+    EXPECT_TRUE(tqtest::matches_golden(name, printed));
 }
 
 inline int count_of(const std::string& s, const std::string& what)
