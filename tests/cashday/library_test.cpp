@@ -63,20 +63,38 @@ TEST_F(Library, CashDayFormsLoadWithTheirNames)
     kit::close_library(lib);
 }
 
-// Headless screens of both forms for a look (TQ_SHOW_SCREENS=1 prints them).
+// Both forms with the opener or closer and the cashier typed, against their
+// golden screens (TQ_SHOW_SCREENS=1 prints them).
 TEST_F(Library, FormScreens)
 {
     store_day(sample_day(19960304), tq1db::SYS_PVM_3);
     std::string opening, closing, opening_utf8, closing_utf8;
+    kit::test::type("1");
+    kit::test::key(K_ENTER);
+    kit::test::type("LL");
+    kit::test::key(K_ENTER);
     kit::test::at_wait([&] {
         opening = screen();
         opening_utf8 = kit::test::dump_utf8();
+        EXPECT_TRUE(tqtest::screen_matches_golden("tq81_fm.screen"));
     });
     kit::test::key(kit::K_F10);
     ASSERT_EQ(run_cash_day_dialog(1), 1);
+    {  // twelve sales later
+        int32_t today = 19960305;
+        mpv d{};
+        ASSERT_EQ(engine::keyfind(tq1db::KASSAPAIVA, &today, 0), 0);
+        ASSERT_EQ(engine::recread(&d, 0), 0);
+        d.last_voucher = 12;
+        ASSERT_EQ(engine::recwrite(&d, 0), 0);
+    }
+    kit::test::type("2");
+    kit::test::key(K_ENTER);
+    kit::test::type("PP");
     kit::test::at_wait([&] {
         closing = screen();
         closing_utf8 = kit::test::dump_utf8();
+        EXPECT_TRUE(tqtest::screen_matches_golden("tq82_fm.screen"));
     });
     kit::test::key(kit::K_F10);
     ASSERT_EQ(run_cash_day_dialog(0), 1);
