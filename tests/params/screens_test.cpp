@@ -37,28 +37,22 @@ TEST_F(Screens, Menu)
     EXPECT_EQ(kit::test::keys_left(), 0);
 }
 
-TEST_F(Screens, Sellers)
+TEST_F(Screens, Editors)
 {
-    golden_then_esc("myyjat_fm.screen");
-    EXPECT_EQ(bc70_myyja_kdit(nullptr), 0);
-}
-
-TEST_F(Screens, PaymentMethods)
-{
-    golden_then_esc("maksutavat_fm.screen");
-    EXPECT_EQ(bc70_maksutavat(nullptr), 0);
-}
-
-TEST_F(Screens, Company)
-{
-    golden_then_esc("yritys_fm.screen");
-    EXPECT_EQ(bc70_yritys(nullptr), 0);
-}
-
-TEST_F(Screens, Defaults)
-{
-    golden_then_esc("oletus_fm.screen");
-    EXPECT_EQ(bc70_oletusarvo(nullptr), 0);
+    const struct {
+        const char* golden;
+        int (*action)(kit::Menu*);
+    } editors[] = {
+        {"myyjat_fm.screen", bc70_myyja_kdit},
+        {"maksutavat_fm.screen", bc70_maksutavat},
+        {"yritys_fm.screen", bc70_yritys},
+        {"oletus_fm.screen", bc70_oletusarvo},
+    };
+    for (const auto& e : editors) {
+        golden_then_esc(e.golden);
+        EXPECT_EQ(e.action(nullptr), 0) << e.golden;
+    }
+    EXPECT_EQ(kit::test::keys_left(), 0);
 }
 
 }  // namespace

@@ -31,22 +31,12 @@ class Screens : public Shop {
         key(kit::K_ENTER);
         key(kit::K_ENTER);
     }
-    // Out of the form without storing, then "Q=POIS" without closing the day.
-    void leave()
-    {
-        key(kit::K_ESC);
-        key('Q');
-        key('e');
-        EXPECT_EQ(run_till(), 0);
-    }
 };
 
 TEST_F(Screens, MenuBar)
 {
     at_wait([] { EXPECT_TRUE(tqtest::screen_matches_golden("menu_bar.screen")); });
-    key('Q');
-    key('e');
-    EXPECT_EQ(run_till(), 0);
+    quit_without_closing();
 }
 
 // Two rows paid part in cash, the rest by card, before F10.
@@ -70,7 +60,8 @@ TEST_F(Screens, SalesFormWithASplitPayment)
         EXPECT_EQ(sale_form.payments[1].amount, sale_form.total - 1000);
         EXPECT_TRUE(tqtest::screen_matches_golden("tq10_fm.screen"));
     });
-    leave();
+    key(kit::K_ESC);  // out of the form, nothing stored
+    quit_without_closing();
 }
 
 }  // namespace
