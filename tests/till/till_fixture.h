@@ -198,6 +198,14 @@ class Shop : public tqtest::ScratchScreen {
         return -1;
     }
 
+    // "Q=POIS" from the menu bar without closing the day; the till ends with 0.
+    void quit_without_closing()
+    {
+        kit::test::key('Q');
+        kit::test::key('e');
+        EXPECT_EQ(run_till(), 0);
+    }
+
     std::string console() const { return kit::console_transcript_all(); }
 
     std::string file(const char* name) const
