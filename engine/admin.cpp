@@ -189,6 +189,7 @@ int16_t check_database(int dbn, std::string* report)
         Query q("SELECT k.kfield, k.kval, k.dba, r.rtype, r.data FROM " + S +
                 ".nw_key k LEFT JOIN " + S +
                 ".nw_rec r ON r.dba = k.dba ORDER BY k.kfield, k.kval, k.dba");
+        bool have_prev = false;
         int32_t prev_field = 0;
         std::string prev_val;
         uint8_t buf[MAX_KEY];
@@ -218,8 +219,9 @@ int16_t check_database(int dbn, std::string* report)
             size_t en = encode_key_from_record(*k, rec.data(), buf);
             if (en != kv.size() || std::memcmp(buf, kv.data(), en) != 0)
                 fault(where + ": value differs from the record");
-            if (k->kind == KeyKind::Unique && f == prev_field && kv == prev_val)
+            if (k->kind == KeyKind::Unique && have_prev && f == prev_field && kv == prev_val)
                 fault(where + ": unique key repeated");
+            have_prev = true;
             prev_field = f;
             prev_val = kv;
         }

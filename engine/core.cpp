@@ -52,7 +52,7 @@ const char* const STMT_SQL[STMT_COUNT] = {
     // REC_GET
     "SELECT rtype, data FROM %1$s.nw_rec WHERE dba = ?1",
     // REC_INSERT
-    "INSERT INTO %1$s.nw_rec (rtype, data) VALUES (?1, ?2)",
+    "INSERT INTO %1$s.nw_rec (rtype, data, dba) VALUES (?1, ?2, ?3)",
     // REC_UPDATE
     "UPDATE %1$s.nw_rec SET data = ?2 WHERE dba = ?1",
     // REC_DELETE
@@ -326,6 +326,7 @@ int fetch_image_slow(Db& db)
 void after_rollback()
 {
     for (auto& d : eng().dbs) {
+        d->rolled_back = true;
         if (d->cur == 0)
             continue;
         if (load_current(*d, d->cur) != SQLITE_OK) {
@@ -438,6 +439,10 @@ std::string database_path(const char* name)
     }
     const char* dir = std::getenv("DBFPATH");
     std::string p = (dir && *dir) ? dir : ".";
+    // SQLite takes a name beginning with "file:" as a URI; a relative path
+    // led by "./" is always the plain file, the one that is locked.
+    if (p[0] != '/' && p.compare(0, 2, "./") != 0 && p != ".")
+        p = "./" + p;
     if (p.back() != '/')
         p += '/';
     p += name;
@@ -627,6 +632,14 @@ static int16_t roll_back(Engine& e)
     return result(DONE);
 }
 
+// A failed COMMIT that is past its commit point: the directory sync after
+// the super-journal's deletion (the only delete SQLite syncs) failed, and
+// with the super-journal gone the files' journals are no longer hot.
+static bool committed_anyway(int rc)
+{
+    return rc == SQLITE_IOERR_DIR_FSYNC && sqlite3_get_autocommit(eng().conn);
+}
+
 int16_t tx_end(bool* committed)
 {
     Engine& e = eng();
@@ -641,6 +654,16 @@ int16_t tx_end(bool* committed)
     int rc = store_sequences();
     if (rc == SQLITE_DONE)
         rc = run_tx(TX_COMMIT);
+    if (rc != SQLITE_DONE && committed_anyway(rc)) {
+        std::string m = sqlite3_errmsg(e.conn);
+        e.tx = false;
+        e.tx_failed = false;
+        if (committed)
+            *committed = true;
+        return fail(
+            map_sqlite(rc),
+            "commit of " + e.tx_name + ": stored, but the disk reported an error afterwards: " + m);
+    }
     if (rc != SQLITE_DONE) {
         std::string m = sqlite3_errmsg(e.conn);
         if (!sqlite3_get_autocommit(e.conn))

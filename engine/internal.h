@@ -148,6 +148,12 @@ struct Db {
     // counted here and stored once before the commit.
     int64_t seq = 0;
     bool seq_dirty = false;
+    // A rollback also takes back SQLite's address sequence: once one has
+    // happened, new records are given addresses after the highest one this
+    // open gave, so that an address a program still holds never comes back
+    // for another record.
+    DbAddr last_given = 0;
+    bool rolled_back = false;
     std::vector<uint8_t> image;  // the current record as stored
     // During a set walk the image is column 1 of the walk's row (image_row)
     // and `image` is copied only when a call needs it; after the walk's end

@@ -228,3 +228,21 @@ TEST_F(Tqdb, OpenDatabaseIsNotTouched)
 }
 
 }  // namespace
+
+namespace {
+
+// A file that cannot be read to its end stores nothing and says why.
+TEST_F(Tqdb, ImportOfAnUnreadableFileStoresNothing)
+{
+    ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+    for (std::string file : {dir.path(), std::string("/dev/zero"), std::string("/proc/self/mem"),
+                             dir.file("missing")}) {
+        SCOPED_TRACE(file);
+        Result r = tqdb({"import", "testdb", file});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+        EXPECT_EQ(tqdb({"dump", "testdb"}).out, "");
+    }
+}
+
+}  // namespace
