@@ -15,10 +15,23 @@ namespace engine {
 // the name is not 1-31 of [A-Za-z0-9_-] or the path would be too long.
 std::string database_path(const char* name);
 
-// Creates an empty database file `name` for the registered dictionary
-// `dict_name` (nullptr: the dictionary of the same name). Never overwrites:
-// an existing file gives E_FILE_OPEN. Other statuses: E_NAME, E_BAD_DB.
-int16_t create_database(const char* name, const char* dict_name);
+// The shop file of DBFPATH (or "."), "tqshop.db": the tables of every
+// database of the directory that is not a file of its own.
+std::string shop_path();
+
+// Creates an empty database `name` for the registered dictionary
+// `dict_name` (nullptr: the dictionary of the same name): its tables in the
+// shop file and its lock file NAME, or with own_file one SQLite file NAME of
+// its own. Never overwrites: an existing file NAME gives E_FILE_OPEN (tables
+// left in the shop file without their lock file are replaced). Other
+// statuses: E_NAME, E_BAD_DB.
+int16_t create_database(const char* name, const char* dict_name, bool own_file = false);
+
+// Moves databases that are files of their own into the shop file, all in
+// one transaction; each file NAME becomes its lock file, the old file stays
+// as NAME.old. Refused with nothing changed when one is open elsewhere
+// (E_EXCLUSIVE), missing or not a file of its own (E_FILE_OPEN).
+int16_t move_to_shop(const std::vector<std::string>& names);
 
 // The dictionary of an open database.
 const Dictionary* db_dictionary(int dbn);

@@ -638,36 +638,35 @@ int16_t initfile(int16_t file, int dbn)
     if (it == db->dict->files.end())
         return fail(E_BAD_FILE, "file " + std::to_string(file) + " of " + db->name);
     const FileDef& f = *it->second;
-    const std::string& S = db->schema;
     Writer w;
     if (!w.ok())
         return w.abort_sqlite(w.rc(), "initfile");
     std::vector<int32_t> types;
     if (f.kind == FileKind::Keys) {
         for (int32_t k : f.items)
-            if (run(w, *db, "DELETE FROM " + S + ".nw_key WHERE kfield = ?1", k, 0, false,
-                    "initfile") != DONE)
+            if (run(w, *db, "DELETE FROM " + db->table("nw_key") + " WHERE kfield = ?1", k, 0,
+                    false, "initfile") != DONE)
                 return status_word;
     } else {
         for (int32_t t : f.items) {
             const RecordInfo* r = db->dict->record(t);
             types.push_back(t);
             for (const KeyInfo* k : r->keys)
-                if (run(w, *db, "DELETE FROM " + S + ".nw_key WHERE kfield = ?1", k->number, 0,
-                        false, "initfile") != DONE)
+                if (run(w, *db, "DELETE FROM " + db->table("nw_key") + " WHERE kfield = ?1",
+                        k->number, 0, false, "initfile") != DONE)
                     return status_word;
             for (const SetInfo* s : r->owns)
-                if (run(w, *db, "DELETE FROM " + S + ".nw_set WHERE setno = ?1", s->def->number, 0,
-                        false, "initfile") != DONE)
+                if (run(w, *db, "DELETE FROM " + db->table("nw_set") + " WHERE setno = ?1",
+                        s->def->number, 0, false, "initfile") != DONE)
                     return status_word;
             for (const SetInfo* s : r->member_of)
                 if (run(w, *db,
-                        "DELETE FROM " + S +
-                            ".nw_set WHERE setno = ?1 AND member IN (SELECT dba FROM " + S +
-                            ".nw_rec WHERE rtype = ?2)",
+                        "DELETE FROM " + db->table("nw_set") +
+                            " WHERE setno = ?1 AND member IN (SELECT dba FROM " +
+                            db->table("nw_rec") + " WHERE rtype = ?2)",
                         s->def->number, t, true, "initfile") != DONE)
                     return status_word;
-            if (run(w, *db, "DELETE FROM " + S + ".nw_rec WHERE rtype = ?1", t, 0, false,
+            if (run(w, *db, "DELETE FROM " + db->table("nw_rec") + " WHERE rtype = ?1", t, 0, false,
                     "initfile") != DONE)
                 return status_word;
         }

@@ -183,7 +183,9 @@ int cmd_init(Out& o, int argc, char** argv)
         return usage(o);
     int rc = 0;
     for (; i < argc; ++i) {
-        if (engine::create_database(argv[i], dict ? dict : argv[i]) != 0) {
+        // A database named apart from its dictionary is not one of the
+        // shop's (a test database): it is a file of its own.
+        if (engine::create_database(argv[i], dict ? dict : argv[i], dict != nullptr) != 0) {
             std::fprintf(o.err, "tqdb: %s: %s\n", argv[i],
                          kit::to_utf8(engine::last_message()).c_str());
             rc = 1;

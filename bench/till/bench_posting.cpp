@@ -20,6 +20,7 @@
 #include "engine/admin.h"
 #include "engine/db.h"
 #include "bench/common/raw_sqlite.h"
+#include "bench/common/sync_count.h"
 #include "params/tq7db.h"
 #include "products/tq5db.h"
 #include "till/sale_posting.h"
@@ -247,13 +248,16 @@ double median(std::vector<double> v)
 
 struct Turns {
     std::vector<double> wall[2], cpu[2];  // [0] the till's posting, [1] raw
+    long syncs[2] = {};
     template <class F>
     void time(int side, F&& f)
     {
+        long s = synccount::syncs();
         double w = now(CLOCK_MONOTONIC), c = now(CLOCK_THREAD_CPUTIME_ID);
         f();
         cpu[side].push_back(now(CLOCK_THREAD_CPUTIME_ID) - c);
         wall[side].push_back(now(CLOCK_MONOTONIC) - w);
+        syncs[side] += synccount::syncs() - s;
     }
     void report(benchmark::State& st) const
     {
@@ -264,6 +268,9 @@ struct Turns {
         st.counters["till_cpu_us"] = ec * 1e6;
         st.counters["raw_cpu_us"] = rc * 1e6;
         st.counters["cpu_ratio"] = rc > 0 ? ec / rc : 0;
+        double n = static_cast<double>(wall[0].size());
+        st.counters["till_syncs"] = n > 0 ? static_cast<double>(syncs[0]) / n : 0;
+        st.counters["raw_syncs"] = n > 0 ? static_cast<double>(syncs[1]) / n : 0;
     }
 };
 

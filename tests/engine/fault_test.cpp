@@ -115,13 +115,12 @@ namespace {
 
 // Past the commit point a failed sync does not undo the transaction: the
 // end says it was committed, with the error, and every record is there.
-TEST(Faults, SyncFailingAfterTheCommitPointStillCommits)
+// Over files of their own the commit point is the super-journal's deletion;
+// in the shop file it is the log's sync, and the checkpoint after it may fail.
+void commit_past_its_point(bool own_files, int records)
 {
-    register_test_dictionary();
-    install_callback();
-    faultvfs::install();
-    TempDir dir;
-    make_databases({"ta", "tb"});
+    ASSERT_EQ(engine::create_database("ta", "testdb", own_files), 0);
+    ASSERT_EQ(engine::create_database("tb", "testdb", own_files), 0);
     ASSERT_EQ(engine::open("ta;tb", "x"), 0) << engine::last_message();
     ASSERT_EQ(engine::tx_begin("post"), 0);
     head_rec h{};
@@ -130,8 +129,18 @@ TEST(Faults, SyncFailingAfterTheCommitPointStillCommits)
     line_rec l{};
     std::strcpy(l.name, "line 0 of 77");
     ASSERT_EQ(engine::fillnew(LINE, &l, 1), 0);
+    for (int i = 0; i < records; ++i) {
+        prod_rec p{};
+        std::snprintf(p.code, sizeof p.code, "%d", i % 100000);
+        std::snprintf(p.ean, sizeof p.ean, "%d", i % 100000);
+        std::snprintf(p.name, sizeof p.name, "product %05d, a longer name", i % 100000);
+        ASSERT_EQ(engine::fillnew(PROD, &p, 1), 0);
+    }
     faults() = {};
-    faults().super_dirsync = true;
+    if (own_files)
+        faults().super_dirsync = true;
+    else
+        faults().sync_suffix = "/tqshop.db";
     callback_log().calls.clear();
     bool committed = false;
     int16_t s = engine::tx_end(&committed);
@@ -151,6 +160,23 @@ TEST(Faults, SyncFailingAfterTheCommitPointStillCommits)
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(check_all(), "");
     engine::close();
+}
+
+TEST(Faults, SyncFailingAfterTheCommitPointStillCommits)
+{
+    register_test_dictionary();
+    install_callback();
+    faultvfs::install();
+    {
+        SCOPED_TRACE("files of their own");
+        TempDir dir;
+        commit_past_its_point(true, 0);
+    }
+    {
+        SCOPED_TRACE("the shop file");
+        TempDir dir;
+        commit_past_its_point(false, 30000);
+    }
 }
 
 }  // namespace

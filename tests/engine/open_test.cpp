@@ -91,8 +91,9 @@ TEST_F(Open, CreateRefusesToOverwrite)
 TEST_F(Open, DictionaryMismatchesFailClearly)
 {
     make_databases({"ta", "tb", "tc"});
-    sql(dir.file("tb"), "UPDATE nw_meta SET v = 'nodict' WHERE k = 'dict'");
-    sql(dir.file("tc"), "UPDATE nw_meta SET v = '0123456789abcdef' WHERE k = 'fingerprint'");
+    sql(engine::shop_path(), "UPDATE \"tb.nw_meta\" SET v = 'nodict' WHERE k = 'dict'");
+    sql(engine::shop_path(),
+        "UPDATE \"tc.nw_meta\" SET v = '0123456789abcdef' WHERE k = 'fingerprint'");
     std::ofstream(dir.file("junk")) << "not a database at all, just some text to fill a page";
     EXPECT_EQ(engine::open("tb", "x"), engine::E_BAD_DB);
     EXPECT_EQ(engine::open("tc", "x"), engine::E_DICTIONARY);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace faultvfs {
@@ -106,10 +107,29 @@ int x_device(sqlite3_file* f)
     return real_of(f)->pMethods->xDeviceCharacteristics(real_of(f));
 }
 
-const sqlite3_io_methods shim_methods = {1,         x_close,  x_read,   x_write,  x_truncate,
-                                         x_sync,    x_size,   x_lock,   x_unlock, x_reserved,
-                                         x_control, x_sector, x_device, nullptr,  nullptr,
-                                         nullptr,   nullptr,  nullptr,  nullptr};
+// The shared-memory calls pass through, so that the shop file's log (WAL)
+// works through the shim too.
+int x_shm_map(sqlite3_file* f, int pg, int sz, int extend, void volatile** p)
+{
+    return real_of(f)->pMethods->xShmMap(real_of(f), pg, sz, extend, p);
+}
+int x_shm_lock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return real_of(f)->pMethods->xShmLock(real_of(f), offset, n, flags);
+}
+void x_shm_barrier(sqlite3_file* f)
+{
+    real_of(f)->pMethods->xShmBarrier(real_of(f));
+}
+int x_shm_unmap(sqlite3_file* f, int del)
+{
+    return real_of(f)->pMethods->xShmUnmap(real_of(f), del);
+}
+
+const sqlite3_io_methods shim_methods = {
+    2,          x_close,       x_read,      x_write,   x_truncate, x_sync,   x_size,
+    x_lock,     x_unlock,      x_reserved,  x_control, x_sector,   x_device, x_shm_map,
+    x_shm_lock, x_shm_barrier, x_shm_unmap, nullptr,   nullptr};
 
 int v_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out)
 {

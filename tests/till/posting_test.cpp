@@ -440,7 +440,17 @@ TEST_F(Posting, NoAtTheStatusQuestionStoresNothing)
 // A sync failing after the commit point leaves the sale stored: the till
 // says so, prints it and proposes the next number, so that nobody rings it
 // again.
-TEST_F(Posting, DiskErrorAfterTheCommitPointKeepsTheSaleStored)
+// Files of their own: the commit point is the super-journal's deletion,
+// and the directory sync after it fails.
+class PostingOnOwnFiles : public Posting {
+    void SetUp() override
+    {
+        own_files_ = true;
+        Posting::SetUp();
+    }
+};
+
+TEST_F(PostingOnOwnFiles, DiskErrorAfterTheCommitPointKeepsTheSaleStored)
 {
     faultvfs::install();
     start_kit();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/admin.h"
 #include "engine/db.h"
 #include "tests/engine/helpers.h"
 #include "tests/engine/testdict.h"
@@ -164,11 +165,12 @@ TEST_F(Tqdb, CheckFindsDisagreements)
     ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
     ASSERT_EQ(tqdb({"import", "testdb", write("f.txt", FIXTURE)}).rc, 0);
     sqlite3* c = nullptr;
-    ASSERT_EQ(sqlite3_open(dir.file("testdb").c_str(), &c), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(engine::shop_path().c_str(), &c), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(c,
-                           "DELETE FROM nw_key WHERE kfield = 2002 AND dba = 3;"
-                           "UPDATE nw_set SET owner = 5 WHERE setno = 20005 AND member = 4;"
-                           "DELETE FROM nw_rec WHERE dba = 6;",
+                           "DELETE FROM \"testdb.nw_key\" WHERE kfield = 2002 AND dba = 3;"
+                           "UPDATE \"testdb.nw_set\" SET owner = 5 WHERE setno = 20005 AND "
+                           "member = 4;"
+                           "DELETE FROM \"testdb.nw_rec\" WHERE dba = 6;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(c);
