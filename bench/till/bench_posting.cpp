@@ -1,7 +1,8 @@
 // The till's posting of a 10-line sale ("tall_myynti": header, lines with
 // their sets, stock counts, header rewrite, day record, one commit over
 // tq1db and tq5db) against raw SQLite writing the same rows in one
-// transaction over two attached files. Turns alternate between the two and
+// transaction in the same layout (one file in write-ahead-log mode,
+// synchronous=FULL). Turns alternate between the two and
 // are timed by the wall clock and the thread's CPU time; the counters give
 // the medians and the ratio. A third figure is the posting with the
 // voucher-number file written too, as the till does by default.
@@ -120,7 +121,7 @@ int64_t g_raw_day = 0;
 
 void build_raw()
 {
-    open_raw(g_dir, " eri_id INTEGER,", "CREATE INDEX line_eri ON line (eri_id, id);");
+    open_raw(g_dir, " eri_id INTEGER,", "CREATE INDEX line_eri ON line (eri_id, id);", true);
     exec_raw("BEGIN");
     sqlite3_stmt* ins =
         prep("INSERT INTO prod (code, ean, name, sort, data) VALUES (?1, ?2, ?3, ?4, ?5)");
@@ -150,9 +151,11 @@ void posting_raw(int n)
 {
     static int64_t seq = 0;
     fill_form(n);
-    step_raw(raw.begin);
     myy h{};
     h.myynti_nro = g_raw_voucher++;
+    sale_header_buffer.myynti_nro = h.myynti_nro;
+    save_voucher_number();  // the same file as the till's (when switched on)
+    step_raw(raw.begin);
     h.total = sale_form.total;
     sqlite3_bind_int(raw.ins_head, 1, h.myynti_nro);
     sqlite3_bind_int64(raw.ins_head, 2, g_raw_day);
