@@ -27,11 +27,6 @@ std::string shop_path();
 // statuses: E_NAME, E_BAD_DB.
 int16_t create_database(const char* name, const char* dict_name, bool own_file = false);
 
-// Moves databases that are files of their own into the shop file, all in
-// one transaction; each file NAME becomes its lock file, the old file stays
-// as NAME.old. Refused with nothing changed when one is open elsewhere
-// (E_EXCLUSIVE), missing or not a file of its own (E_FILE_OPEN).
-int16_t move_to_shop(const std::vector<std::string>& names);
 
 // The dictionary of an open database.
 const Dictionary* db_dictionary(int dbn);
