@@ -68,6 +68,7 @@ inline void set_text(char* dst, size_t size, const char* src)
 
 class Shop : public tqtest::ScratchScreen {
  protected:
+    bool own_files_ = false;  // each database a file of its own, not in the shop file
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(make_dir("tq_till"));
@@ -81,7 +82,7 @@ class Shop : public tqtest::ScratchScreen {
         ASSERT_EQ(register_tq5db(), 0);
         ASSERT_EQ(register_tq7db(), 0);
         for (const char* name : {"tq1db", "tq5db", "tq7db"})
-            ASSERT_EQ(engine::create_database(name, nullptr), 0);
+            ASSERT_EQ(engine::create_database(name, nullptr, own_files_), 0);
         ASSERT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0);
         shown().clear();
     }
