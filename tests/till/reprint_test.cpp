@@ -143,7 +143,7 @@ TEST_F(Reprint, ButtonsOfDocumentsNotPrinted)
 
 TEST_F(Reprint, AfterASaleTheFormProposesItAndTheSalesFormIsClearedAfter)
 {
-    product("1001", "", "Kahvi Juhla Mokka 500 g", 450);
+    product("1001", "", "Kahvi Aamu Paahto 500 g", 450);
     start_kit();
     play({"M", "\r", "1001", "\r"});
     key(kit::K_F10);
