@@ -23,8 +23,8 @@ using ConfigCallback = void (*)();
 
 // Starts the kit once: resets the configuration, runs the callback, opens the
 // backend (TQ_KIT=headless: the scripted grid of TQ_KEYS / TQ_SCREEN_DUMP /
-// TQ_NOW; else the terminal), registers the exit hook and the SIGINT, SIGTERM
-// and SIGHUP handlers.  0 done, -1 when no terminal could be opened.
+// TQ_NOW; else the terminal), registers the exit hook and the SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT handlers.  0 done, -1 when no terminal could be opened.
 int start(ConfigCallback config_callback = nullptr);
 // Starts with a given backend (the tests' headless start uses it).
 int start_with(std::unique_ptr<Backend> b, ConfigCallback config_callback = nullptr);

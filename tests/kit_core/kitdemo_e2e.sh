@@ -114,6 +114,16 @@ case "$case_name" in
     th_terminal_sane
     th_wait "kitdemo ver. 1.0"
     ;;
+  sigquit)
+    # Ctrl-\ or kill -QUIT gives the terminal back as SIGTERM does.
+    start_demo
+    pid=$(th_pid) || th_fail "no pid"
+    kill -QUIT "$pid"
+    rc=$(th_exit_code)
+    [ "$rc" = 131 ] || th_fail "exit code $rc, expected 131"
+    th_terminal_sane
+    th_wait "kitdemo ver. 1.0"
+    ;;
   too_small)
     th_start -s 20x60 -- "$demo"
     rc=$(th_exit_code)
