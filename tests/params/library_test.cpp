@@ -6,6 +6,7 @@
 #include "kit/form_load.h"
 #include "kit/menu.h"
 #include "tests/params/tq7_fixture.h"
+#include "tests/support/f2_promise.h"
 
 namespace tq7test {
 namespace {
@@ -114,6 +115,27 @@ TEST_F(LibraryFile, MenuOffersTheSixActions)
     EXPECT_EQ(kit::menu_item_action(m, 5),
               kit::as_action(kit::names_find(tq7_names, "exitmenu_act")->h));
     kit::menu_free(m);
+}
+
+class Editors : public Tq7 {};
+
+// The status row offers F2 only in the fields that have a list.
+TEST_F(Editors, StatusRowOffersF2OnlyWhereTheFieldHasAList)
+{
+    add_method("K\x8eTE", "K\x84teinen", "1");
+    std::vector<std::string> faults, defaults, methods;
+    tqtest::check_f2_promises(7, &faults, &defaults);
+    kit::test::key(kit::K_ESC);
+    EXPECT_EQ(bc70_oletusarvo(nullptr), 0);
+    tqtest::check_f2_promises(9, &faults, &methods);
+    kit::test::key(kit::K_ESC);
+    EXPECT_EQ(bc70_maksutavat(nullptr), 0);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    EXPECT_EQ(defaults.size(), 7u);
+    EXPECT_EQ(std::set<std::string>(defaults.begin(), defaults.end()).size(), 7u);
+    EXPECT_EQ(std::set<std::string>(methods.begin(), methods.end()).size(), 9u);
+    for (const std::string& f : faults)
+        ADD_FAILURE() << f;
 }
 
 class StartUp : public Tq7 {};
