@@ -1,17 +1,23 @@
 #include "common/dbfunc.h"
 
 #include "common/panels.h"
+#include "common/strings.h"
 #include "engine/db.h"
 #include "kit/kit.h"
 #include "kit/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 const char prefix[] = "DBV_3: ";
+bool opening = false;      // inside avaa_tietokanta's open
+std::string last_failure;  // the engine's cause of the last failed open
 
 struct window_deleter {
     void operator()(kit::Window* w) const { kit::window_free(w); }
@@ -32,7 +38,11 @@ void console_line(const char* text)
 
 short avaa_tietokanta(const char* names, const char* mode)
 {
+    // The engine's words for a failed open go to the console below, once;
+    // the caller says what the failure means for its program.
+    opening = true;
     int16_t st = engine::open(names, mode);
+    opening = false;
     engine::status_word = st;
     if (st != 0) {
         const char* path = std::getenv("DBFPATH");
@@ -42,7 +52,14 @@ short avaa_tietokanta(const char* names, const char* mode)
         std::snprintf(what, sizeof what, "%s %s %s", path, names, mode);
         char line[640];
         std::snprintf(line, sizeof line, "%s: avaa_tietokanta: err=%d %s\n", prefix, st, what);
-        console_line(line);
+        // Readers that open the same database one after another fail alike:
+        // the same failure is told once.
+        std::string cause = engine::last_message();
+        if (cause != last_failure)
+            console_line((line + cause + "\n").c_str());
+        last_failure = cause;
+    } else {
+        last_failure.clear();
     }
     return st;
 }
@@ -78,18 +95,31 @@ short dd_check(short tolerated, const char* context)
 
 void dd_dberr(int16_t status, const char* message)
 {
-    if (!kit::started())
+    if (!kit::started() || opening)
         return;
     if (message == nullptr)
         message = "";
+    std::string text = std::to_string(status) + " - " + message;
+    // Also on the console, so that it is on the terminal after the end.
+    console_line((text + "\n").c_str());
+    const int cols = kit::screen_cols();
+    std::vector<std::string> rows = wrap_words(text, cols - 2);
+    // Border, text, prompt, border; the bottom stays above the last row.
+    const int most = std::max(1, kit::screen_rows() - 4);
+    if (static_cast<int>(rows.size()) > most)
+        rows.resize(static_cast<size_t>(most));
+    const int height = static_cast<int>(rows.size()) + 3;
     int key = 0;
     {
-        window_ptr w(kit::window_new(kit::screen_rows() - 5, 0, 4, kit::screen_cols(), -1,
+        window_ptr w(kit::window_new(kit::screen_rows() - 2 - height + 1, 0, height, cols, -1,
                                      kit::Border::Double, " *** database error *** "));
         if (w) {
             kit::window_show(w.get());
-            kit::window_printf(w.get(), "%d - %s\n", status, message);
-            kit::window_print(w.get(), "press <return> to continue ");
+            for (size_t i = 0; i < rows.size(); ++i)
+                kit::window_print_at(w.get(), static_cast<int>(i), 0, rows[i].c_str());
+            kit::window_print_at(w.get(), static_cast<int>(rows.size()), 0,
+                                 "press <return> to continue ");
+            kit::window_place_cursor(w.get(), static_cast<int>(rows.size()), 27);
         }
         key = kit::wait_key();
     }

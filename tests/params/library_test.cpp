@@ -144,15 +144,18 @@ TEST_F(StartUp, MissingDatabaseEndsWithCodeOne)
 {
     engine::close();
     std::filesystem::remove(dir_ / "tq7db");
-    kit::test::key(kit::K_ENTER);  // the engine's error window
     try {
-        open_param_db();
+        open_param_db();  // no window and no key: the cause is on the console
         FAIL() << "open_param_db returned";
     } catch (const kit::test::Terminated& t) {
         EXPECT_EQ(t.code, 1);
     }
     EXPECT_NE(kit::test::console_all().find("Virhe -905 parametritietokannan avauksessa"),
               std::string::npos)
+        << kit::test::console_all();
+    EXPECT_NE(
+        kit::test::console_all().find("/tq7db: No such file or directory (make it with tqdb init)"),
+        std::string::npos)
         << kit::test::console_all();
     EXPECT_EQ(engine::open_count(), 0);
 }
