@@ -72,6 +72,16 @@ void till_exit(int code)
     kit::terminate(code);
 }
 
+void day_unreadable_exit(int16_t status)
+{
+    char line[80];
+    dd_status_line(line, status);
+    kit::console_printf("\nKassapäivän tietoja ei voi lukea: %s\n%s\nPaina <enter>\n", line,
+                        engine::last_message());
+    kit::wait_key();
+    till_exit(1);
+}
+
 int write_start_log(const char* event)
 {
     if (start_log_switch == '0')
@@ -162,6 +172,8 @@ int16_t till_startup()
 
     current_day_address = 0;
     if (!find_open_day()) {
+        if (engine::status_word < 0)
+            day_unreadable_exit(engine::status_word);
         dd_check(1, "main/avaus(sys_pvm_2)");
         bool opened = false;
         if (kysy_KE('k', "/Kassa suljettu!", "", "/Avaatko kassapäivän?", "") == 'k' &&

@@ -256,6 +256,27 @@ TEST_F(Startup, SecondTillIsRefusedWithOneMessage)
     EXPECT_EQ(out.find("Tietokantavirhe"), std::string::npos);
 }
 
+// The day's record that can no longer be read is a database error, not a
+// closed till: the message says what failed.
+TEST_F(Startup, UnreadableDayAtASaleSaysWhatFailed)
+{
+    basic_shop();
+    day(TODAY, true);
+    start_kit();
+    kit::test::at_wait([] { engine::close(); });  // every later call fails
+    kit::test::key('M');
+    answer(kit::K_ENTER);  // the engine's window
+    answer(kit::K_ENTER);  // the message
+    EXPECT_EQ(run_till(), 1);
+    std::string out = console();
+    EXPECT_EQ(out.find("Kassa suljettu"), std::string::npos) << out;
+    EXPECT_NE(out.find("Kassapäivän tietoja ei voi lukea: -1 database not opened"),
+              std::string::npos)
+        << out;
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].screen.find("Tietokantavirhe"), std::string::npos) << "no question";
+}
+
 TEST_F(Startup, MissingDesignerLibraryEndsWithCodeOne)
 {
     basic_shop();
