@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "till/audit_log.h"
@@ -275,6 +276,32 @@ TEST_F(Startup, UnreadableDayAtASaleSaysWhatFailed)
         << out;
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1].screen.find("Tietokantavirhe"), std::string::npos) << "no question";
+}
+
+// A screen library that is a link to /dev/zero or a FIFO ends the start
+// at once with exit code 1 and says why, instead of hanging or running out
+// of memory.
+TEST_F(Startup, HostileDesignerLibraryEndsWithCodeOne)
+{
+    basic_shop();
+    day(TODAY, true);
+    engine::close();
+    for (int fifo = 0; fifo <= 1; ++fifo) {
+        ASSERT_EQ(std::remove("tq1.dlb"), 0);
+        ASSERT_EQ(fifo ? ::mkfifo("tq1.dlb", 0644) : ::symlink("/dev/zero", "tq1.dlb"), 0);
+        start_kit();
+        shown().clear();
+        answer(kit::K_ENTER);
+        EXPECT_EQ(run_till(), 1);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_NE(shown()[0].error.find("TQ011: init_tq10_fm Virhe näyttökirjaston avaamisessa"),
+                  std::string::npos)
+            << shown()[0].error;
+        EXPECT_NE(console().find("Tiedosto 'tq1.dlb' ei ole tavallinen tiedosto"),
+                  std::string::npos)
+            << console();
+        kit::test::stop();
+    }
 }
 
 TEST_F(Startup, MissingDesignerLibraryEndsWithCodeOne)
