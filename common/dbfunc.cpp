@@ -1,8 +1,8 @@
 #include "common/dbfunc.h"
 
 #include "common/panels.h"
-#include "common/strings.h"
 #include "engine/db.h"
+#include "kit/charset.h"
 #include "kit/kit.h"
 #include "kit/window.h"
 
@@ -103,7 +103,7 @@ void dd_dberr(int16_t status, const char* message)
     // Also on the console, so that it is on the terminal after the end.
     console_line((text + "\n").c_str());
     const int cols = kit::screen_cols();
-    std::vector<std::string> rows = wrap_words(text, cols - 2);
+    std::vector<std::string> rows = kit::wrap_words(text, cols - 2);
     // Border, text, prompt, border; the bottom stays above the last row.
     const int most = std::max(1, kit::screen_rows() - 4);
     if (static_cast<int>(rows.size()) > most)

@@ -1,6 +1,5 @@
 #include "common/strings.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -85,30 +84,4 @@ short parse_short(const char* s)
     if (v < -32768)
         v = -32768;
     return static_cast<short>(v);
-}
-
-std::vector<std::string> wrap_words(const std::string& text, int width)
-{
-    std::vector<std::string> rows;
-    if (width < 1)
-        width = 1;
-    const size_t w = static_cast<size_t>(width);
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && text[at] == ' ')
-            ++at;
-        if (at >= text.size())
-            break;
-        size_t end = std::min(text.size(), at + w);
-        if (end < text.size() && text[end] != ' ') {
-            size_t blank = text.rfind(' ', end);
-            if (blank != std::string::npos && blank > at)
-                end = blank;
-        }
-        std::string row = text.substr(at, end - at);
-        row.erase(row.find_last_not_of(' ') + 1);
-        rows.push_back(row);
-        at = end;
-    }
-    return rows;
 }

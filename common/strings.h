@@ -2,8 +2,6 @@
 // copies and centring on caller-owned NUL-terminated CP437 buffers, plus two
 // small screen helpers (a repeated beep, a message that waits for a key).
 #pragma once
-#include <string>
-#include <vector>
 
 // Appends blanks until `text` is at least `column` characters long, then
 // appends `tail`. A longer text is not cut. Returns `text`.
@@ -38,7 +36,3 @@ void error_note(const char* text);
 // Shows at most 79 characters of `text` from the first column of the error
 // window, waits for any key, closes the window. Returns the yes letter 'k'.
 char message_wait(const char* text, const char* unused = nullptr);
-
-// Cuts text into rows of at most `width` characters between words; a word
-// longer than a row is cut at the width. Blanks where a row ends go.
-std::vector<std::string> wrap_words(const std::string& text, int width);

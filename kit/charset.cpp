@@ -449,6 +449,32 @@ bool read_text_file(const std::string& path, std::string* out_cp437)
     return true;
 }
 
+std::vector<std::string> wrap_words(const std::string& text, int width)
+{
+    std::vector<std::string> rows;
+    if (width < 1)
+        width = 1;
+    const size_t w = static_cast<size_t>(width);
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        if (at >= text.size())
+            break;
+        size_t end = std::min(text.size(), at + w);
+        if (end < text.size() && text[end] != ' ') {
+            size_t blank = text.rfind(' ', end);
+            if (blank != std::string::npos && blank > at)
+                end = blank;
+        }
+        std::string row = text.substr(at, end - at);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+        at = end;
+    }
+    return rows;
+}
+
 bool write_text_file_utf8(const std::string& path, std::string_view cp437, bool append)
 {
     FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");

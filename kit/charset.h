@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace kit {
@@ -62,6 +63,10 @@ const char* file_fault();
 // the name case-insensitively (find_file_nocase).  Only a regular file within
 // text_file_limit is read.  False (file_fault() tells why) when it cannot be.
 bool read_text_file(const std::string& path, std::string* out_cp437);
+
+// Cuts text into rows of at most `width` characters between words; a word
+// longer than a row is cut at the width. Blanks where a row ends go.
+std::vector<std::string> wrap_words(const std::string& text, int width);
 
 // Writes CP437 text to a file as UTF-8 (for files people read).
 bool write_text_file_utf8(const std::string& path, std::string_view cp437, bool append = false);

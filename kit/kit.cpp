@@ -1,5 +1,6 @@
 #include "kit/kit.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -228,13 +229,56 @@ void reset_error()
     K().error = 0;
 }
 
+namespace {
+bool g_too_small = false;
+
+// While the terminal is smaller than the screen: a note on what is visible,
+// keys typed meanwhile dropped; once it is large enough the screen whole.
+void wait_for_room(Backend* b)
+{
+    for (;;) {
+        int rows = 0, cols = 0;
+        b->terminal_size(&rows, &cols);
+        if (rows >= b->rows() && cols >= b->cols())
+            break;
+        g_too_small = true;
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x "
+                      "%d. Suurenna pääteikkunaa; ohjelma jatkaa, kun koko riittää. Näppäimiä ei "
+                      "sillä välin oteta vastaan.",
+                      b->cols(), b->rows(), cols, rows);
+        b->show_note(wrap_words(text, std::max(1, cols)));
+        while (b->read_key() != K_RESIZE)
+            b->beep();
+    }
+    if (g_too_small) {
+        g_too_small = false;
+        b->invalidate();
+        screen_refresh();
+    }
+}
+}  // namespace
+
+namespace detail {
+bool terminal_too_small()
+{
+    return g_too_small;
+}
+}  // namespace detail
+
 int wait_key()
 {
     Backend* b = backend();
     if (!K().started || !b)
         return K_ESC;
     screen_refresh();
-    return b->read_key();
+    for (;;) {
+        int k = b->read_key();
+        if (k != K_RESIZE)
+            return k;
+        wait_for_room(b);
+    }
 }
 
 int key_waiting()
@@ -243,7 +287,13 @@ int key_waiting()
     if (!K().started || !b)
         return 0;
     screen_refresh();
-    return b->poll_key();
+    for (;;) {
+        int k = b->poll_key();
+        if (k != K_RESIZE)
+            return k;
+        b->read_key();  // takes the resize
+        wait_for_room(b);
+    }
 }
 
 void delay(int hundredths)

@@ -124,6 +124,27 @@ case "$case_name" in
     th_terminal_sane
     th_wait "kitdemo ver. 1.0"
     ;;
+  shrink)
+    # Smaller than 80x25 while running: a note, typed keys dropped, then the
+    # screen back as it was.
+    start_demo
+    th_type "ab"
+    th_wait "Teksti: ab"
+    th_tmux resize-window -t t -x 60 -y 20
+    th_wait "on liian pieni"
+    th_wait "nyt 60 x 20"
+    th_type "xyz"
+    sleep 0.3
+    th_tmux resize-window -t t -x 80 -y 25
+    th_wait "Teksti: ab"
+    th_screen | grep -qF "xyz" && th_fail "keys typed while too small were taken"
+    th_screen | grep -qF "liian pieni" && th_fail "the note stayed"
+    th_type "c"
+    th_wait "Teksti: abc"
+    th_keys F10
+    rc=$(th_exit_code)
+    [ "$rc" = 0 ] || th_fail "exit code $rc, expected 0"
+    ;;
   too_small)
     th_start -s 20x60 -- "$demo"
     rc=$(th_exit_code)
