@@ -18,6 +18,20 @@ namespace {
 const char prefix[] = "DBV_3: ";
 bool opening = false;      // inside avaa_tietokanta's open
 std::string last_failure;  // the engine's cause of the last failed open
+// The keys read when "Ei" let a failed transaction go on; -1 when none.
+// Until its end, or a key pressed, that transaction's later failures (a
+// lasting fault fails call after call) are not asked about again: the end
+// rolls it back whatever is answered. A transaction that has not failed is
+// another one.
+long doomed_at = -1;
+
+bool in_doomed_transaction()
+{
+    if (doomed_at >= 0 &&
+        (!engine::tx_active() || !engine::tx_failed() || kit::keys_read() != doomed_at))
+        doomed_at = -1;
+    return doomed_at >= 0;
+}
 
 struct window_deleter {
     void operator()(kit::Window* w) const { kit::window_free(w); }
@@ -64,6 +78,12 @@ short avaa_tietokanta(const char* names, const char* mode)
     return st;
 }
 
+short dd_tx_begin(const char* name)
+{
+    doomed_at = -1;
+    return engine::tx_begin(name);
+}
+
 void dd_status_line(char* out, int status)
 {
     const char* text = engine::status_text(static_cast<int16_t>(status));
@@ -76,10 +96,16 @@ void dd_status_line(char* out, int status)
 short dd_check(short tolerated, const char* context)
 {
     int16_t s = engine::status_word;
+    bool doomed = in_doomed_transaction();
     if (s == 0 || s == tolerated)
         return 0;
     char line[80];
     dd_status_line(line, s);
+    if (doomed) {
+        console_line((std::string(line) + " " + (context ? context : "") + "\n").c_str());
+        engine::status_word = s;
+        return 0;
+    }
     char answer = kysy_KE('k', "Tietokantavirhe:", line, context ? context : "",
                           "Jatkaminen vaarallista, keskeytetäänkö?");
     if (answer == 'k') {
@@ -87,8 +113,10 @@ short dd_check(short tolerated, const char* context)
         kit::terminate(1);
     }
     // Going on past a failed call must not commit half a posting.
-    if (engine::tx_active())
+    if (engine::tx_active()) {
         engine::tx_mark_failed();
+        doomed_at = kit::keys_read();
+    }
     engine::status_word = s;
     return 0;
 }
@@ -102,6 +130,8 @@ void dd_dberr(int16_t status, const char* message)
     std::string text = std::to_string(status) + " - " + message;
     // Also on the console, so that it is on the terminal after the end.
     console_line((text + "\n").c_str());
+    if (in_doomed_transaction())
+        return;
     const int cols = kit::screen_cols();
     std::vector<std::string> rows = kit::wrap_words(text, cols - 2);
     // Border, text, prompt, border; the bottom stays above the last row.

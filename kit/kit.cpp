@@ -231,6 +231,7 @@ void reset_error()
 
 namespace {
 bool g_too_small = false;
+long g_keys_read = 0;
 
 // While the terminal is smaller than the screen: a note on what is visible,
 // keys typed meanwhile dropped; once it is large enough the screen whole.
@@ -275,10 +276,17 @@ int wait_key()
     screen_refresh();
     for (;;) {
         int k = b->read_key();
-        if (k != K_RESIZE)
+        if (k != K_RESIZE) {
+            ++g_keys_read;
             return k;
+        }
         wait_for_room(b);
     }
+}
+
+long keys_read()
+{
+    return g_keys_read;
 }
 
 int key_waiting()

@@ -51,6 +51,8 @@ void reset_error();
 int wait_key();
 // The key waiting, without taking it; 0 when none.
 int key_waiting();
+// Keys wait_key has given so far: whether the user has acted since a moment.
+long keys_read();
 // Delay in hundredths of a second; under 5 no wait.
 void delay(int hundredths);
 void beep();

@@ -148,6 +148,56 @@ TEST_F(StatusCheck, NoInsideATransactionMakesItsEndRollBack)
 
 // Reported once, on the console, with the engine's own words; no error
 // window (the caller tells the user what it means for the program).
+// A lasting fault inside a posting: after the first window and the "Ei"
+// answer the posting is lost anyway (its end rolls back), so the calls that
+// fail after it go to the console only, not into a window or question each.
+// Once the user has pressed a key elsewhere, a failure is shown again.
+TEST_F(StatusCheck, FailingPostingAsksOnceNotAtEveryCall)
+{
+    ASSERT_EQ(avaa_tietokanta("tq7db", "x"), 0);
+    ASSERT_EQ(engine::tx_begin("mtavat"), 0);
+    int windows = 0, questions = 0;
+    auto count = [&] {
+        windows += kit::test::find("database error") ? 1 : 0;
+        questions += kit::test::find("Tietokantavirhe:") ? 1 : 0;
+    };
+    kit::test::at_wait(count);
+    key(kit::K_ENTER);  // the engine's window
+    kit::test::at_wait(count);
+    key('e');  // the question: go on
+    myyja_r buf{};
+    for (int i = 0; i < 10; ++i) {
+        engine::recread(&buf, 5);  // a bad database number: fails through the callback
+        dd_check(0, "myyj\x84n lis\x84ys");
+    }
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    bool committed = true;
+    engine::tx_end(&committed);
+    EXPECT_FALSE(committed);
+    // The failures were not lost: all are on the console.
+    std::string out = kit::test::console();
+    size_t n = 0;
+    for (size_t at = out.find("-4 - "); at != std::string::npos; at = out.find("-4 - ", at + 1))
+        ++n;
+    EXPECT_EQ(n, 10u) << out;
+
+    // The next posting, after a key: its failure is asked about again.
+    kit::test::key('x');
+    EXPECT_EQ(kit::wait_key(), 'x');
+    ASSERT_EQ(engine::tx_begin("mtavat"), 0);
+    kit::test::at_wait(count);
+    key(kit::K_ENTER);
+    kit::test::at_wait(count);
+    key('e');
+    engine::recread(&buf, 5);
+    dd_check(0, "myyj\x84n lis\x84ys");
+    EXPECT_EQ(windows, 2);
+    EXPECT_EQ(questions, 2);
+    engine::tx_abort();
+}
+
 TEST_F(StatusCheck, FailedOpenIsReportedOnTheConsole)
 {
     EXPECT_EQ(avaa_tietokanta("tq1db", "x"), engine::E_FILE_OPEN);
