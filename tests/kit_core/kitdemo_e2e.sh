@@ -105,22 +105,14 @@ case "$case_name" in
     th_wait "kuolettava virhe"
     th_wait "kitdemo:"
     ;;
-  sigterm)
+  sigterm|sigquit)
+    # kill -QUIT (Ctrl-\) gives the terminal back as SIGTERM does.
+    if [ "$case_name" = sigterm ]; then sig=TERM want=143; else sig=QUIT want=131; fi
     start_demo
     pid=$(th_pid) || th_fail "no pid"
-    kill -TERM "$pid"
+    kill -"$sig" "$pid"
     rc=$(th_exit_code)
-    [ "$rc" = 143 ] || th_fail "exit code $rc, expected 143"
-    th_terminal_sane
-    th_wait "kitdemo ver. 1.0"
-    ;;
-  sigquit)
-    # Ctrl-\ or kill -QUIT gives the terminal back as SIGTERM does.
-    start_demo
-    pid=$(th_pid) || th_fail "no pid"
-    kill -QUIT "$pid"
-    rc=$(th_exit_code)
-    [ "$rc" = 131 ] || th_fail "exit code $rc, expected 131"
+    [ "$rc" = "$want" ] || th_fail "exit code $rc, expected $want"
     th_terminal_sane
     th_wait "kitdemo ver. 1.0"
     ;;

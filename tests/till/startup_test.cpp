@@ -278,17 +278,29 @@ TEST_F(Startup, UnreadableDayAtASaleSaysWhatFailed)
     EXPECT_EQ(shown()[1].screen.find("Tietokantavirhe"), std::string::npos) << "no question";
 }
 
-// A screen library that is a link to /dev/zero or a FIFO ends the start
-// at once with exit code 1 and says why, instead of hanging or running out
-// of memory.
-TEST_F(Startup, HostileDesignerLibraryEndsWithCodeOne)
+// A screen library that is missing, a link to /dev/zero or a FIFO ends the
+// start at once with exit code 1 and says why (never hangs or runs out of
+// memory).
+TEST_F(Startup, MissingDesignerLibraryEndsWithCodeOne)
 {
     basic_shop();
     day(TODAY, true);
     engine::close();
-    for (int fifo = 0; fifo <= 1; ++fifo) {
-        ASSERT_EQ(std::remove("tq1.dlb"), 0);
-        ASSERT_EQ(fifo ? ::mkfifo("tq1.dlb", 0644) : ::symlink("/dev/zero", "tq1.dlb"), 0);
+    const struct {
+        const char* what;
+        int (*make)();
+        const char* cause;
+    } cases[] = {
+        {"missing", [] { return 0; }, "Tiedosto 'tq1.dlb' puuttuu"},
+        {"link to /dev/zero", [] { return ::symlink("/dev/zero", "tq1.dlb"); },
+         "Tiedosto 'tq1.dlb' ei ole tavallinen tiedosto"},
+        {"FIFO", [] { return ::mkfifo("tq1.dlb", 0644); },
+         "Tiedosto 'tq1.dlb' ei ole tavallinen tiedosto"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("tq1.dlb");
+        ASSERT_EQ(c.make(), 0);
         start_kit();
         shown().clear();
         answer(kit::K_ENTER);
@@ -297,26 +309,10 @@ TEST_F(Startup, HostileDesignerLibraryEndsWithCodeOne)
         EXPECT_NE(shown()[0].error.find("TQ011: init_tq10_fm Virhe näyttökirjaston avaamisessa"),
                   std::string::npos)
             << shown()[0].error;
-        EXPECT_NE(console().find("Tiedosto 'tq1.dlb' ei ole tavallinen tiedosto"),
-                  std::string::npos)
-            << console();
+        EXPECT_NE(console().find(c.cause), std::string::npos) << console();
+        EXPECT_EQ(engine::open_count(), 0);
         kit::test::stop();
     }
-}
-
-TEST_F(Startup, MissingDesignerLibraryEndsWithCodeOne)
-{
-    basic_shop();
-    day(TODAY, true);
-    ASSERT_EQ(std::remove("tq1.dlb"), 0);
-    start_kit();
-    answer(kit::K_ENTER);
-    EXPECT_EQ(run_till(), 1);
-    ASSERT_EQ(shown().size(), 1u);
-    EXPECT_NE(shown()[0].error.find("TQ011: init_tq10_fm Virhe näyttökirjaston avaamisessa"),
-              std::string::npos)
-        << shown()[0].error;
-    EXPECT_EQ(engine::open_count(), 0);
 }
 
 }  // namespace
