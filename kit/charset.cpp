@@ -363,6 +363,8 @@ std::size_t text_file_limit(const std::string& path)
         return 1u << 20;
     if (ends_with_nocase(path, ".hlp"))
         return 512u << 10;
+    if (ends_with_nocase(path, ".$$$"))  // a list the programs wrote for the viewer
+        return 8u << 20;
     return 256u << 10;
 }
 

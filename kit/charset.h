@@ -46,7 +46,8 @@ bool cp_equal_nocase(unsigned char a, unsigned char b);
 std::string find_file_nocase(const std::string& path);
 
 // The largest text file read, by kind: choice files (".cho") 256 kB, help
-// files (".hlp") 512 kB, designer libraries (".dlb") 1 MB, any other 256 kB.
+// files (".hlp") 512 kB, designer libraries (".dlb") 1 MB, the viewer's list
+// files (".$$$") 8 MB, any other 256 kB.
 std::size_t text_file_limit(const std::string& path);
 
 // Opens a file for reading only when it is a regular file of at most limit

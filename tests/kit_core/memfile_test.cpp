@@ -183,7 +183,8 @@ TEST_F(MemFileTest, OnlyRegularFilesWithinTheirKindsLimitAreRead)
     } kinds[] = {{"tq1.dlb", 1u << 20},
                  {"tq10.hlp", 512u << 10},
                  {"tq10.cho", 256u << 10},
-                 {"tiedoitu.txt", 256u << 10}};
+                 {"tiedoitu.txt", 256u << 10},
+                 {"TQLISTA.$$$", 8u << 20}};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(kit::text_file_limit(k.name), k.limit);
