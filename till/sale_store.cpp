@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/dbfunc.h"
 #include "engine/db.h"
 #include "kit/window.h"
 #include "till/actions.h"
@@ -50,7 +51,7 @@ int store_accepted_sale(myy* header)
     // A posting that does not commit leaves the memory as it found it.
     const mpv day_before = day_buffer;
     const int32_t sale_before = current_sale_address;
-    if (engine::tx_begin("tall_myynti") != engine::DONE) {
+    if (dd_tx_begin("tall_myynti") != engine::DONE) {
         tell_not_stored(sale_form.voucher);
         return 1;
     }

@@ -144,8 +144,11 @@ int set_default_payments(payment_row* first, kit::Field*)
 
 int check_open_day(int32_t* voucher, char* date_text)
 {
-    if (engine::findfm(tq1db::SYS_PVM_2, tq1db::DB_KASSA) != engine::DONE) {
+    int16_t st = engine::findfm(tq1db::SYS_PVM_2, tq1db::DB_KASSA);
+    if (st != engine::DONE) {
         kit::clear_screen();
+        if (st < 0)
+            day_unreadable_exit(st);  // the program ends: nothing to ask
         kit::console_print("\nKassa suljettu tai myyntipäivä avaamatta! Paina <enter>\n");
         dd_check(1, "main/avaus(sys_pvm_2)");
         kit::wait_key();

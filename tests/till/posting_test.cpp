@@ -551,7 +551,8 @@ void PrintTo(const PaymentCase& c, std::ostream* os)
 }
 
 // "received below the cash row" -> "ReceivedBelowTheCashRow"
-std::string case_name(const ::testing::TestParamInfo<PaymentCase>& info)
+template <class C>
+std::string case_name(const ::testing::TestParamInfo<C>& info)
 {
     std::string out;
     bool up = true;
@@ -632,7 +633,78 @@ INSTANTIATE_TEST_SUITE_P(
                     "Maksutavoista puuttuu     8,90 mk! Paina [enter]", "", false, 0, 0},
         PaymentCase{"F10 with the rows short", keys_of({"20", "@T"}),
                     "Maksutavoista puuttuu     8,90 mk! Paina [enter]", "", false, 0, 0}),
-    case_name);
+    case_name<PaymentCase>);
+
+// A correction typed after a refusal replaces the refused amount in every
+// money field of the form ("20" after a refused "5" is 20,00, not 5.200,00).
+struct CorrectionCase {
+    const char* what;
+    std::vector<int> to_field, refused;  // keys to the field; refused amount and Enter
+    std::string error;
+    std::vector<int> corrected;  // the correction and Enter
+    int32_t (*value)();          // the field's value then
+    int32_t expected;
+};
+
+void PrintTo(const CorrectionCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class Corrections : public Posting, public ::testing::WithParamInterface<CorrectionCase> {};
+
+TEST_P(Corrections, ReplaceTheRefusedAmount)
+{
+    const CorrectionCase& c = GetParam();
+    start_kit();
+    for (const std::vector<int>* keys : {&c.to_field, &c.refused})
+        for (int k : *keys)
+            key(k);
+    std::string refusal, cell;
+    at_wait([&refusal, &cell] {
+        refusal = kit::error_text();
+        cell = cell_name();
+    });
+    for (int k : c.corrected)
+        key(k);
+    int32_t value = 0;
+    at_wait([&value, &c] { value = c.value(); });
+    key(kit::K_ESC);
+    key(kit::K_ESC);
+    quit_till();
+    EXPECT_EQ(run_till(), 0);
+    EXPECT_EQ(refusal, c.error);
+    EXPECT_EQ(value, c.expected) << "in " << cell;
+}
+
+const std::vector<int> to_the_payments =
+    keys_of({"M", "@E", "1001", "@E", "@E", "@E", "2001", "@E", "@E", "@E", "@E"});  // 28,90
+
+std::vector<int> then(std::vector<int> a, std::initializer_list<const char*> parts)
+{
+    for (int k : keys_of(parts))
+        a.push_back(k);
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoneyFields, Corrections,
+    ::testing::Values(
+        CorrectionCase{"typed total", keys_of({"M", "@E", "@U"}), keys_of({"10000000", "@E"}),
+                       "Summa liian suuri", keys_of({"100", "@E"}),
+                       [] { return sale_form.typed_total; }, 10000},
+        CorrectionCase{"unit price of a trade-in", keys_of({"M", "@E", "8001", "@E", "@E"}),
+                       keys_of({"50", "@E"}), "Vaihtokoneoton markkamäärä pitää olla negatiivinen",
+                       keys_of({"-20", "@E"}), [] { return +sale_form.rows[0].unit_price; }, -2000},
+        CorrectionCase{"payment row under its minimum", then(to_the_payments, {"20", "@E", "@E"}),
+                       keys_of({"4", "@E"}),
+                       "Maksutavan minimimäärä      5,00 alitettu! Nollaa ensin mk ja ...",
+                       keys_of({"8,90", "@E"}), [] { return +sale_form.payments[1].amount; }, 890},
+        CorrectionCase{"received under the cash row",
+                       then(to_the_payments, {"@E", "@E", "@E", "@E", "@E"}), keys_of({"5", "@E"}),
+                       "Saatu mk ei voi olla pienempi kuin KÄTE", keys_of({"50", "@E"}),
+                       [] { return sale_form.change; }, 2110}),
+    case_name<CorrectionCase>);
 
 TEST_F(Posting, ChangeCountsCardRowsAndReceived)
 {
