@@ -76,7 +76,9 @@ int clear_cash_form(cash_form_data* data)
     std::memset(data, 0, sizeof *data);
     std::strcpy(data->seller_code, default_seller_code);
     std::strcpy(data->cashier_code, default_cashier_code);
-    check_open_day(&data->voucher, data->day_date);
+    int32_t voucher = data->voucher;  // a member of a packed struct
+    check_open_day(&voucher, data->day_date);
+    data->voucher = voucher;
     data->direction = 0;
     return 1;
 }

@@ -193,7 +193,9 @@ int clear_payment_form(kit::Form* form, payment_form_data* data, payment_row* ro
     // Only the year: "00.00.YYYY" is no date until a sale is found.
     long_to_date(data->sale_date, kit::today(), kDate);
     std::memcpy(data->sale_date, "00.00", 5);
-    check_open_day(&data->voucher, data->payment_date);
+    int32_t voucher = data->voucher;  // a member of a packed struct
+    check_open_day(&voucher, data->payment_date);
+    data->voucher = voucher;
     if (form != nullptr)
         kit::form_redraw(form);
     return 1;
