@@ -23,6 +23,7 @@
 #include "till/startup.h"
 
 int32_t void_receipt_number = 0;
+const char* void_outcome = "";
 
 namespace {
 
@@ -117,6 +118,7 @@ kit::Form* build_receipt_header_form(int)
     info.help = "*MITATOI";
     kit::Form* f = kit::form_new(info);
     std::strcpy(sale_form.cashier_code, "0");
+    chon_selitys(myyjat_mfp, "*MYYJAT", sale_form.cashier_code, sale_form.cashier_name, 30);
 
     kit::form_add_text(f, 0, 1, "Kassanhoitaja ");
     kit::FieldDesc cashier;
@@ -181,8 +183,8 @@ int onko_sama_kassapv(int32_t day)
 
 int bc00_void(kit::Menu*)
 {
-    const char* said = void_sale();
-    kit::message_show(said, false);
+    void_outcome = void_sale();
+    kit::message_show(void_outcome, false);
     kit::delay(200);
     kit::message_hide();
     kit::form_free(void_prompt_fm);

@@ -18,3 +18,5 @@ int onko_sama_kassapv(int32_t day);
 
 // The receipt number of the void prompt.
 extern int32_t void_receipt_number;
+// What the last void ended with on the message line.
+extern const char* void_outcome;
