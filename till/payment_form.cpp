@@ -279,16 +279,7 @@ int VAL_tq11_fm(char*, kit::Field*, kit::Form* form)
         kit::region_put_cell_long(region, 0, COL_AMOUNT, amount);
         kit::form_put_long(form, "saatu_mk", amount);
     }
-    if (!check_payment_rows(form) || !check_payments_complete(form)) {
-        kit::form_goto(form, "maksutavat_sr");
-        return 0;
-    }
-    if (!check_received(form)) {
-        kit::form_goto(form, "saatu_mk");
-        return 0;
-    }
-    compute_change(form);
-    return 1;
+    return check_payments_accepted(form);
 }
 
 int bc00_suoritus(kit::Menu*)
