@@ -200,18 +200,7 @@ int EF_tq10_fm(kit::Form*)
 // after the total changed under payments already typed.
 int VAL_tq10_fm(char*, kit::Field*, kit::Form* form)
 {
-    // A refusal sends the cursor to what the cashier has to fix.
-    if (!check_payment_rows(form) || !check_payments_complete(form)) {
-        kit::form_goto(form, "maksutavat_sr");
-        return 0;
-    }
-    if (!check_received(form)) {
-        kit::form_goto(form, "saatu_mk");
-        return 0;
-    }
-    // The change is posted as it follows from what is accepted.
-    compute_change(form);
-    return 1;
+    return check_payments_accepted(form);
 }
 
 int bc00_sale(kit::Menu*)
