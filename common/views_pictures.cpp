@@ -28,7 +28,7 @@ int date_to_long(const char* text, int32_t* out, const char* picture)
     return 1;
 }
 
-int format_amount(char* out, int32_t amount, const char* picture)
+int format_amount(char* out, int64_t amount, const char* picture)
 {
     char pic[52];
     copy_max(pic, picture, 51);
