@@ -22,13 +22,6 @@ constexpr const char* MODULE = "TQ058: ";
 constexpr const char* SAVE_FILE = "tq58_fm.sav";
 
 template <size_t N>
-void copy_text(char (&dst)[N], const char* src)
-{
-    std::memset(dst, 0, N);
-    std::strncpy(dst, src, N - 1);
-}
-
-template <size_t N>
 void end_inside(char (&field)[N])
 {
     field[N - 1] = '\0';

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int KEY_BUFFER = 260;
 
-template <size_t N>
-void copy_text(char (&dst)[N], const char* src)
-{
-    std::memset(dst, 0, N);
-    std::strncpy(dst, src, N - 1);
-}
-
 void refuse(const char* text, bool beep)
 {
     kit::error_show(text, beep, true);

@@ -36,13 +36,6 @@ enum column {
 
 constexpr int KEY_BUFFER = 260;
 
-template <size_t N>
-void copy_text(char (&dst)[N], const char* src)
-{
-    std::memset(dst, 0, N);
-    std::strncpy(dst, src, N - 1);
-}
-
 kit::Field* table_region(kit::Form* form)
 {
     return kit::form_item(form, "tuote_sr");

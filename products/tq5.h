@@ -1,7 +1,9 @@
 // The product register tq5: its menus, the product form, the product table
 // and the price and inventory lists, with the state they share.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "databases/shopparams.h"
 #include "databases/tq5db_access.h"
@@ -115,6 +117,14 @@ TQ_LAYOUT(list_dialog_data, TQ_TEXT(shop_name), TQ_TEXT(date), TQ_TEXT(list_code
           TQ_TEXT(list_name), TQ_TEXT(order_code), TQ_TEXT(order_name), TQ_TEXT(device_code),
           TQ_TEXT(device_name), TQ_TEXT(paper_code), TQ_TEXT(paper_name), TQ_TEXT(first_sort),
           TQ_TEXT(last_sort));
+
+// A text into a fixed field: cut to fit, the rest zero.
+template <size_t N>
+inline void copy_text(char (&dst)[N], const char* src)
+{
+    std::memset(dst, 0, N);
+    std::memcpy(dst, src, strnlen(src, N - 1));
+}
 
 // ---- Program state
 
