@@ -1,6 +1,7 @@
 // Regions whose row spans more than one screen line: every cell shown whole
 // at its line, the cursor and scrolling by whole rows, and the load refusing
 // a cell that would not fit.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -73,9 +74,12 @@ TEST_F(FormTest, TwoLineRowsShowEveryCellWholeAtItsLine)
     auto row_at = [](int shown_row, int line) { return 2 + shown_row * 2 + line; };
     kit::test::at_wait([&] {
         for (int r = 0; r < 3; ++r) {
-            EXPECT_EQ(cells(row_at(r, 0), 2, 2), "K" + std::to_string(r));
+            char code[4], price[16];
+            std::snprintf(code, sizeof code, "K%d", r);
+            std::snprintf(price, sizeof price, "     %d,00", r + 1);
+            EXPECT_EQ(cells(row_at(r, 0), 2, 2), code);
             EXPECT_EQ(cells(row_at(r, 0), 12, 40), std::string(d.rows[r].name));
-            EXPECT_EQ(cells(row_at(r, 0), 54, 9), "     " + std::to_string(r + 1) + ",00");
+            EXPECT_EQ(cells(row_at(r, 0), 54, 9), price);
             EXPECT_EQ(cells(row_at(r, 1), 4, 60), std::string(d.rows[r].note));
         }
         int cr = 0, cc = 0;
