@@ -20,14 +20,11 @@ int long_to_date(char* out, int32_t date, const char* picture);
 // impossible dates (day or month 0, 31.02.).
 int date_to_long(const char* text, int32_t* out, const char* picture);
 
-// Penni by a money picture ('#' digit, '@' decimal point, '.' grouping by
+// Penni by a money picture (sums of 32-bit amounts too) ('#' digit, '@' decimal point, '.' grouping by
 // thousands; "@--" at the end shows whole markka as ",- "). Negative amounts
 // get '-' directly before the first digit. On failure `out` holds the
 // unchanged picture and the result is 0. `out` needs the picture's length + 1
 // (pictures are taken up to 51 characters).
-int format_amount(char* out, int32_t amount, const char* picture);
-// The same for sums over many records (lists and periods): the same picture
-// rules, so a sum that does not fit fails as an amount does.
 int format_amount(char* out, int64_t amount, const char* picture);
 
 namespace kit {

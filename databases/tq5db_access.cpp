@@ -44,7 +44,13 @@ int16_t dd_recread()
 
 int16_t dd_recwrite(int32_t dba)
 {
-    dd_tx_begin("tuote_rec");
+    // Inside a caller's transaction (the product table's save) the write
+    // joins it; otherwise it has its own.
+    bool own = !engine::tx_active();
+    if (own)
+        dd_tx_begin("tuote_rec");
+    int32_t old_dba = tuote_dba;
+    int16_t failure = 0;
     int16_t result;
     if (dba == 0) {
         result = engine::fillnew(tq5db::TUOTE_REC, &tuote_rec, DB);
@@ -60,7 +66,11 @@ int16_t dd_recwrite(int32_t dba)
             // failure the current record is some other product.
             if (result == engine::DONE) {
                 engine::crget(&tuote_dba, DB);
-                dd_setor();
+                failure = status();
+                dd_check(0, "dd_recwrite: crget(tuote_rec)");
+                int16_t so = dd_setor();
+                if (failure == 0)
+                    failure = so;
             }
         }
     } else if (engine::crset(&dba, DB) == engine::DONE) {
@@ -70,7 +80,17 @@ int16_t dd_recwrite(int32_t dba)
         result = status();
         dd_check(0, "dd_recwrite: crset(tuote_rec)");
     }
-    engine::tx_end();
+    if (own) {
+        bool committed = false;
+        int16_t end = engine::tx_end(&committed);
+        // A write the user chose to go on past was rolled back: nothing of
+        // it stands, not even the new product's address.
+        if (!committed) {
+            tuote_dba = old_dba;
+            if (result == engine::DONE)
+                result = failure != 0 ? failure : (end != 0 ? end : int16_t{engine::E_SYSTEM});
+        }
+    }
     engine::status_word = result;
     return result;
 }

@@ -21,7 +21,9 @@ extern int32_t current_key;
 // Stores tuote_rec inside the transaction "tuote_rec": dba 0 creates a new
 // product (tuote_dba gets its address), otherwise the product at dba is
 // overwritten. A taken product or EAN code is refused with a message and
-// nothing is stored. Returns the status of the write.
+// nothing is stored. Inside an open transaction the write joins it. Returns
+// the status of the write; nonzero also when its own transaction was rolled
+// back (the user went on past a failed call), tuote_dba then as it was.
 int16_t dd_recwrite(int32_t dba);
 
 // Makes the product at dba (0: the engine's current record) current, puts

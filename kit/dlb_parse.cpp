@@ -256,6 +256,13 @@ class Parser {
         {"status", V::Text, false}, {"opt", V::Opts, false},   {"attr", V::Numbers3, false},
         {"bf", V::Name, false},     {"ef", V::Name, false},    {"val", V::Name, false}};
 
+    // Region columns also name their line of a row that spans several.
+    static inline const std::vector<AttrRule> k_column_attrs = [] {
+        std::vector<AttrRule> r = k_input_attrs;
+        r.push_back({"line", V::Number, false});
+        return r;
+    }();
+
     std::vector<DlbAttr> attributes(const std::vector<Token>& toks, size_t first,
                                     const std::vector<AttrRule>& rules, bool* flag = nullptr)
     {
@@ -489,6 +496,7 @@ class Parser {
                                   {{"rows", V::Name, true},
                                    {"shown", V::Number, true},
                                    {"data_rows", V::Number, false},
+                                   {"lines", V::Number, false},
                                    {"help", V::Text, false},
                                    {"status", V::Text, false},
                                    {"bf", V::Name, false},
@@ -518,7 +526,7 @@ class Parser {
                 need(ct, 3, "column");
                 c.name = name(ct[1], "column name");
                 c.col = number(ct[2], "column");
-                c.attrs = attributes(ct, 3, k_input_attrs);
+                c.attrs = attributes(ct, 3, k_column_attrs);
                 it.columns.push_back(std::move(c));
             }
             if (it.columns.empty())

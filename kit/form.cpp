@@ -305,6 +305,7 @@ Field* form_add_region(Form* f, const RegionDesc& s)
     it->capacity = s.capacity > 0 ? s.capacity : 0;
     it->stride = s.stride;
     it->shown = s.shown > 0 ? s.shown : 1;
+    it->lines = s.lines > 0 ? s.lines : 1;
     it->data_rows = s.data_rows < 0 || s.data_rows > it->capacity ? it->capacity : s.data_rows;
     it->help = str(s.help);
     it->status = str(s.status);
@@ -319,7 +320,7 @@ Field* region_add_column(Field* region, const FieldDesc& info)
     auto it = std::make_unique<Field>();
     it->kind = ItemKind::Column;
     init_data_field(it.get(), info);
-    it->row = 0;
+    it->row = std::clamp(info.row, 0, region->lines - 1);
     it->form = region->form;
     it->region = region;
     it->index = static_cast<int>(region->columns.size());
@@ -773,9 +774,17 @@ Field* current_cell(Form* f)
     return nullptr;
 }
 
+int cell_window_row(const Field* fld, int data_row)
+{
+    if (fld->kind != ItemKind::Column)
+        return fld->row;
+    const Field* r = fld->region;
+    return r->row + (data_row - r->top) * r->lines + fld->row;
+}
+
 namespace {
 
-void draw_cell(Form* f, Field* fld, int screen_row, int data_row)
+void draw_cell(Form* f, Field* fld, int data_row)
 {
     int col = fld->kind == ItemKind::Column ? fld->region->col + fld->col : fld->col;
     bool current = is_current_cell(fld, data_row);
@@ -792,7 +801,8 @@ void draw_cell(Form* f, Field* fld, int screen_row, int data_row)
                : (o & (OPT_PROTECTED | OPT_DISPLAY)) || fld->kind == ItemKind::Display
                    ? item_attr(fld, 2)
                    : item_attr(fld, 0);
-    window_print_at(f->win, screen_row, col, text.c_str(), attr, static_cast<int>(text.size()));
+    window_print_at(f->win, cell_window_row(fld, data_row), col, text.c_str(), attr,
+                    static_cast<int>(text.size()));
 }
 
 }  // namespace
@@ -806,7 +816,7 @@ void draw_item(Form* f, Field* it)
         window_print_at(f->win, it->row, it->col, it->text.c_str(), it->attr[0]);
         break;
     case ItemKind::Field:
-    case ItemKind::Display: draw_cell(f, it, it->row, 0); break;
+    case ItemKind::Display: draw_cell(f, it, 0); break;
     case ItemKind::Button: {
         bool current = is_current_cell(it, 0);
         window_print_at(f->win, it->row, it->col, it->text.c_str(),
@@ -847,11 +857,11 @@ void draw_item(Form* f, Field* it)
         for (int r = 0; r < it->shown; ++r) {
             int row = it->top + r;
             for (auto& c : it->columns) {
-                if (row < it->data_rows) {
-                    draw_cell(f, c.get(), it->row + r, row);
-                } else {
-                    window_fill(f->win, it->row + r, it->col + c->col, c->width, ' ');
-                }
+                if (row < it->data_rows)
+                    draw_cell(f, c.get(), row);
+                else
+                    window_fill(f->win, cell_window_row(c.get(), row), it->col + c->col, c->width,
+                                ' ');
             }
         }
         break;

@@ -47,7 +47,7 @@ struct FormDesc {
 // region column, offset is the member's place in the row struct.
 struct FieldDesc {
     const char* name = "";
-    int row = 0, col = 0;  // inside the form's border (columns: col only)
+    int row = 0, col = 0;  // inside the form's border (columns: the line of the row, and col)
     void* data = nullptr;
     size_t offset = 0;
     Type type = Type::Text;
@@ -70,6 +70,7 @@ struct RegionDesc {
     size_t stride = 0;     // bytes of one row struct (hidden data after the columns included)
     int shown = 1;         // rows on the screen
     int data_rows = -1;    // rows in use; -1 = capacity
+    int lines = 1;         // screen lines of one row (a column's row picks its line)
     const char* help = nullptr;
     const char* status = nullptr;
 };

@@ -47,6 +47,7 @@ struct Field {
     int capacity = 0;
     size_t stride = 0;
     int shown = 1;
+    int lines = 1;  // screen lines of one row
     int data_rows = 0;
     int cur_row = 0, cur_col = 0, top = 0;
     std::vector<unsigned short> cell_on, cell_off;
@@ -118,6 +119,8 @@ void draw_item(Form* f, Field* item);
 void draw_form(Form* f);
 Field* current_cell(Form* f);  // the input cell with the cursor, or null
 bool is_current_cell(const Field* fld, int row);
+// Form-window row of a field, or of a column's cell of a data row shown.
+int cell_window_row(const Field* fld, int data_row);
 int item_attr(const Field* fld, int which);  // 0 normal, 1 active, 2 protected
 
 }  // namespace kit

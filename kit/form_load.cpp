@@ -267,6 +267,7 @@ Form* build_form(const Library* lib, const DlbForm& df, void* data, const Layout
                 rs.stride = m->stride;
                 rs.shown = num(it.get("shown"), 1);
                 rs.data_rows = num(it.get("data_rows"), -1);
+                rs.lines = num(it.get("lines"), 1);
                 if (rs.data_rows > rs.capacity)
                     bind_fail(lib, it.line,
                               "region " + it.name + ": data_rows over the " +
@@ -287,10 +288,22 @@ Form* build_form(const Library* lib, const DlbForm& df, void* data, const Layout
                               bound<Hook>(lib, it.line, names, it.get("er"), Handler::HookK));
                 for (const DlbItem& c : it.columns) {
                     FieldDesc s = data_desc(lib, c, m->rows, nullptr, true, choices);
+                    s.row = num(c.get("line"), 0);
+                    if (s.row < 0 || s.row >= rs.lines)
+                        bind_fail(lib, c.line,
+                                  "column " + c.name + ": line " + std::to_string(s.row) +
+                                      " outside the region's " + std::to_string(rs.lines));
                     if ((m->offset + s.offset) % static_cast<size_t>(type_alignment(s.type)) != 0)
                         bind_fail(lib, c.line,
                                   "column " + c.name + " is not aligned for " + type_name(s.type));
                     Field* col = region_add_column(r, s);
+                    // A cell is shown whole or the form is refused, never cut.
+                    int inside = fs.width - (fs.border == Border::None ? 0 : 2);
+                    if (rs.col + col->col + col->width > inside)
+                        bind_fail(lib, c.line,
+                                  "column " + c.name + " ends at " +
+                                      std::to_string(rs.col + col->col + col->width) +
+                                      ", the form is " + std::to_string(inside) + " wide");
                     set_item_hooks(lib, c, col, names);
                 }
                 break;

@@ -195,8 +195,7 @@ void place_cursor(Form* f)
         cursor_show(false);
         return;
     }
-    int r = c->kind == ItemKind::Column ? c->region->row + (c->region->cur_row - c->region->top)
-                                        : c->row;
+    int r = cell_window_row(c, c->kind == ItemKind::Column ? c->region->cur_row : 0);
     int col = (c->kind == ItemKind::Column ? c->region->col + c->col : c->col) +
               std::min(f->epos, c->width - 1);
     window_place_cursor(f->win, r, col);
@@ -983,8 +982,7 @@ int form_key_choice(Form* f)
             widest = std::max(widest, static_cast<int>(std::strlen(s)));
     widest = std::min(widest, screen_cols() - 4);
     int shown = std::min(n, 10);
-    int frow = c->kind == ItemKind::Column ? c->region->row + (c->region->cur_row - c->region->top)
-                                           : c->row;
+    int frow = cell_window_row(c, c->kind == ItemKind::Column ? c->region->cur_row : 0);
     int fcol = c->kind == ItemKind::Column ? c->region->col + c->col : c->col;
     int srow = window_screen_row(f->win, frow) + 1;
     int scol = window_screen_col(f->win, fcol);

@@ -1,0 +1,273 @@
+// Browsing, searching, adding, changing and deleting products through
+// tq5's own main on the headless screen.
+#include "kit/form.h"
+#include "tests/products/tq5_fixture.h"
+
+namespace tq5test {
+namespace {
+
+using kit::test::key;
+using kit::test::keys;
+using kit::test::type;
+
+class Browse : public Tq5 {};
+
+// The product code the form shows at the next wait.
+void expect_shown(const char* code)
+{
+    kit::test::at_wait([code] { EXPECT_STREQ(product_form.tuotekdi, code); });
+}
+
+TEST_F(Browse, WalksTheKeyAndTellsBothEnds)
+{
+    small_shop();
+    golden_screen("mn50.screen");
+    key('t');
+    golden_screen("tq52_fm.screen");
+    expect_shown("1001");
+    key('s');
+    expect_shown("1002");
+    keys({'s', 's'});
+    expect_shown("2001");
+    key('s');
+    std::string end;
+    note_message(&end);
+    key(kit::K_ENTER);
+    expect_shown("2001");
+    keys({'e', 'e', 'e'});
+    expect_shown("1001");
+    key('e');
+    std::string start;
+    note_message(&start);
+    key(kit::K_ENTER);
+    expect_shown("1001");
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(end, "Ei ole seuraavaa, t\x84m\x84 on viimeinen. Paina ENTER");
+    EXPECT_EQ(start, "Ei ole edellist\x84, t\x84m\x84 on ensimm\x84inen. Paina ENTER");
+}
+
+TEST_F(Browse, SearchesByEveryKey)
+{
+    small_shop();
+    const char* near = "T\x84ysin vastaavaa ei l\x94ytynyt, t\x84ss\x84 on seuraava. Paina ENTER";
+    key('t');
+    keys({'h'});
+    golden_screen("mn52.screen");
+    key('t');
+    golden_screen("ask.screen");
+    type("100");
+    key(kit::K_ENTER);
+    std::string m1;
+    note_message(&m1);
+    key(kit::K_ENTER);
+    expect_shown("1001");
+    // EAN: the first one after the beginning typed.
+    keys({'h', 'e'});
+    type("6411");
+    key(kit::K_ENTER);
+    std::string m2;
+    note_message(&m2);
+    key(kit::K_ENTER);
+    expect_shown("1010");
+    // Name: exact, the first letter made upper case; no message.
+    keys({'h', 'n'});
+    type("maito 1 l");
+    key(kit::K_ENTER);
+    kit::test::at_wait([] {
+        EXPECT_STREQ(product_form.tuotekdi, "2001");
+        EXPECT_EQ(product_form.marker_2, '*');
+        EXPECT_EQ(product_form.marker_0, ' ');
+    });
+    // Sort code; then browsing goes on in sort-code order.
+    keys({'h', 'l'});
+    type("100002001");
+    key(kit::K_ENTER);
+    expect_shown("1010");
+    key('s');
+    expect_shown("2001");
+    // A search given up leaves the form as it was.
+    keys({'h', 't', kit::K_ESC});
+    expect_shown("2001");
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(m1, near);
+    EXPECT_EQ(m2, near);
+}
+
+TEST_F(Browse, NewProductIsStoredWithF10)
+{
+    small_shop();
+    keys({'t', 'u'});
+    type("3001");
+    key(kit::K_TAB);
+    type("6410000030010");
+    key(kit::K_TAB);
+    type("ruisleip\x84 500 g");
+    key(kit::K_TAB);
+    type("300001001");
+    key(kit::K_F10);
+    expect_shown("3001");
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    reopen();
+    EXPECT_EQ(codes(), "1001 1002 1010 2001 3001");
+    struct tuote_rec p = products().back().rec;
+    EXPECT_STREQ(p.EANkoodi, "6410000030010");
+    EXPECT_STREQ(p.nimike, "Ruisleip\x84 500 g");
+    EXPECT_STREQ(p.LAJITTELUKDI, "300-001-001");
+    EXPECT_STREQ(p.yksikko, "kpl");
+    EXPECT_STREQ(p.product_group, "0000");
+    EXPECT_STREQ(p.item_class, "MYYN");
+    EXPECT_EQ(p.vat_flag, 'K');
+    EXPECT_EQ(int32_t{p.changed_date}, TODAY);
+    EXPECT_EQ(int32_t{p.changed_time}, 1015);
+    EXPECT_STREQ(p.spare_text, "");
+}
+
+TEST_F(Browse, NewProductWithATakenKeyIsRefused)
+{
+    small_shop();
+    std::string taken_code, taken_ean, empty_code, unvisited_ean;
+    keys({'t', 'u'});
+    // A taken code, refused when the field is left.
+    type("1001");
+    key(kit::K_TAB);
+    note_error(&taken_code);
+    key(kit::K_ENTER);
+    // A free code, a taken EAN.
+    type("3001");
+    key(kit::K_TAB);
+    type("6414086001020");
+    key(kit::K_TAB);
+    note_error(&taken_ean);
+    key(kit::K_ENTER);
+    key(kit::K_ESC);
+    // Nothing typed: an empty code cannot be stored.
+    key('u');
+    key(kit::K_F10);
+    note_error(&empty_code);
+    key(kit::K_ENTER);
+    key(kit::K_ESC);
+    // A product without an EAN, then another: the second one's EAN, never
+    // visited, is taken by the first.
+    key('u');
+    type("4001");
+    key(kit::K_F10);
+    key('u');
+    type("4002");
+    key(kit::K_F10);
+    note_error(&unvisited_ean);
+    key(kit::K_ENTER);
+    kit::test::at_wait(
+        [] { EXPECT_STREQ(kit::item_name(kit::form_current_cell(tq5.tq52_fm)), "EANkoodi"); });
+    key(kit::K_ESC);
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(taken_code, "On jo k\x84yt\x94ss\x84!");
+    EXPECT_EQ(taken_ean, "On jo k\x84yt\x94ss\x84!");
+    EXPECT_NE(empty_code, "");
+    EXPECT_EQ(unvisited_ean, "On jo k\x84yt\x94ss\x84!");
+    reopen();
+    EXPECT_EQ(codes(), "1001 1002 1010 2001 4001");
+}
+
+TEST_F(Browse, ChangeKeepsTheAddressAndRefusesAnotherProductsCode)
+{
+    small_shop();
+    std::string refused;
+    keys({'t', 'm'});
+    key(kit::K_TAB);
+    key(kit::K_TAB);
+    type("Kahvi Aamu Paahto 450 g");
+    key(kit::K_F10);
+    // Another product's code.
+    key('m');
+    type("1002");
+    key(kit::K_TAB);
+    note_error(&refused);
+    key(kit::K_ENTER);
+    key(kit::K_ESC);
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(refused, "On jo k\x84yt\x94ss\x84, muutos ei onnistu! (dba=2, tuote_dba=1");
+    reopen();
+    std::vector<stored> all = products();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_STREQ(all[0].rec.tuotekdi, "1001");
+    EXPECT_STREQ(all[0].rec.nimike, "Kahvi Aamu Paahto 450 g");
+    EXPECT_EQ(all[0].dba, 1);
+    EXPECT_EQ(int32_t{all[0].rec.changed_date}, TODAY);
+}
+
+TEST_F(Browse, DeleteAsksFirst)
+{
+    small_shop();
+    std::string question, no;
+    keys({'t', 'p'});
+    kit::test::at_wait([&] { question = screen_text(); });
+    key('k');
+    expect_shown("1002");
+    key('p');
+    key('e');
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(question.find("Tahdotko todella poistaa [k/e]"), std::string::npos) << question;
+    reopen();
+    EXPECT_EQ(codes(), "1002 1010 2001");
+}
+
+TEST_F(Browse, DeletingTheLastShowsTheNewLastAndTheOnlyLeavesNothing)
+{
+    add({"1001", "6414086001020", "Kahvi", "100-001-001", 1890, 1690, 1420, 48});
+    add({"1002", "6414086001198", "Tee", "100-001-002", 2090, 1890, 1580, 24});
+    std::string nothing;
+    keys({'t', 's', 'p', 'k'});
+    expect_shown("1001");
+    keys({'p', 'k'});
+    kit::test::at_wait([] {
+        EXPECT_STREQ(product_form.tuotekdi, "");
+        EXPECT_EQ(tuote_dba, 0);
+    });
+    // Nothing shown: the delete only says so, no question.
+    key('p');
+    kit::test::at_wait([&] { nothing = kit::test::delays().empty() ? "" : "paused"; });
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    reopen();
+    EXPECT_EQ(codes(), "");
+}
+
+TEST_F(Browse, EmptyDatabase)
+{
+    std::string end;
+    key('t');
+    kit::test::at_wait([] { EXPECT_STREQ(product_form.tuotekdi, ""); });
+    key('s');
+    note_message(&end);
+    key(kit::K_ENTER);
+    // No question can come: nothing is shown to delete, change or go back to.
+    key('p');
+    keys({'u', kit::K_ESC});
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(end, "Ei ole seuraavaa, t\x84m\x84 on viimeinen. Paina ENTER");
+    reopen();
+    EXPECT_EQ(codes(), "");
+}
+
+TEST_F(Browse, FirstAndLastAreNotInUse)
+{
+    small_shop();
+    std::string desc;
+    keys({'t', 'n'});
+    kit::test::at_wait([&] { desc = kit::test::row(24); });
+    key(kit::K_ENTER);
+    expect_shown("1001");
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(desc.substr(0, 40), "Ei kaytossa toistaiseksi, paina [enter] ");
+}
+
+}  // namespace
+}  // namespace tq5test

@@ -1,0 +1,73 @@
+#!/bin/bash
+# tq5 in a real tmux terminal in a shop made like the sample shop: a product
+# added in tq5 is sold by its code in tq1 right after.
+#   tq5_e2e.sh TQ5 TQ1 TQDB DATA_DIR
+set -u
+tq5="$1"; tq1="$2"; tqdb="$3"; data="$4"
+here=$(cd "$(dirname "$0")" && pwd)
+export LC_ALL=C.UTF-8
+# shellcheck source=../support/tmux_harness.sh
+. "$here/../support/tmux_harness.sh"
+
+fail() { echo "FAIL: $*"; exit 1; }
+shop=$(mktemp -d /tmp/tq5_e2e_shop.XXXXXX)
+trap 'th_cleanup; rm -rf "$shop"' EXIT
+cp -r "$data"/. "$shop"/
+cd "$shop" || exit 1
+for f in "$data"/fixture/*.txt; do
+  name=$(basename "$f" .txt)
+  rm -f "$name"
+  "$tqdb" init "$name" >/dev/null && "$tqdb" import "$name" "$f" >/dev/null || fail "fixture $name"
+done
+echo "mpv dba=d kassapaiva=$(date +%Y%m%d) opened_by=\"0\" first_voucher=1 @connect=sys_pvm_2:0" > day.txt
+"$tqdb" import tq1db day.txt >/dev/null || fail "open day"
+
+# tq5: a new product, stored with F10.
+th_start -- "$tq5"
+th_wait "TQ5: versio 3.11 (315)"
+th_wait "Tuoterekisteri" 15
+th_keys t
+th_wait "Tuotetiedot"
+th_wait "Kahvi Aamu Paahto 500 g"
+th_keys u
+th_wait_gone "Kahvi Aamu Paahto 500 g"
+th_type "7001"
+th_keys Tab
+th_type "6410000070014"
+th_keys Tab
+th_type "piimä 1 l"
+th_keys Tab
+th_type "700001001"
+th_keys Tab Tab Tab Tab Tab
+th_type "3,95"
+th_keys F10
+th_wait "Piimä 1 l"
+th_keys l
+th_wait_gone "Tuotetiedot"
+th_keys l
+rc=$(th_exit_code)
+[ "$rc" = 0 ] || th_fail "tq5 exit code $rc, expected 0"
+th_terminal_sane
+th_cleanup
+grep -qE 'tuotekdi="7001" EANkoodi="6410000070014" nimike="Piimä 1 l" LAJITTELUKDI="700-001-001" .*OVH=395 ' \
+  <<<"$("$tqdb" dump tq5db tuote_rec)" || fail "product not stored: $("$tqdb" dump tq5db tuote_rec)"
+
+# tq1 sells it by code.
+th_start -- "$tq1"
+th_wait "Q=POIS" 15
+th_keys M
+th_wait "Myyjä:"
+th_keys Enter
+th_type "7001"
+th_keys Enter
+th_wait "Piimä 1 l"
+line=$(th_screen | grep -F "Piimä 1 l")
+grep -qE "7001 +Piimä 1 l +1 +3,95 +3,95" <<<"$line" || th_fail "sale line: $line"
+th_keys Escape
+th_wait_gone "Myyjä:"
+th_keys Q
+th_wait "Suljetaanko kassapäivä?"
+th_keys e
+rc=$(th_exit_code)
+[ "$rc" = 0 ] || th_fail "tq1 exit code $rc, expected 0"
+echo "PASS tq5_e2e"
