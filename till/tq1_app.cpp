@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/free_memory.h"
 #include "common/views.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
@@ -23,22 +24,6 @@ const char banner[] =
     "  ╔══════════════════════════════════════╗\n"
     "  ║   TQ  kassajärjestelmä  -  KASSA     ║\n"
     "  ╚══════════════════════════════════════╝\n";
-
-// Bytes the program could still allocate, as the 16-bit count the line has
-// room for.
-unsigned free_memory_16()
-{
-    unsigned long kb = 0;
-    if (FILE* f = std::fopen("/proc/meminfo", "r")) {
-        char line[128];
-        while (std::fgets(line, sizeof line, f) != nullptr)
-            if (std::sscanf(line, "MemAvailable: %lu kB", &kb) == 1)
-                break;
-        std::fclose(f);
-    }
-    unsigned long bytes = kb > 64 ? 65535ul : kb * 1024ul;
-    return bytes > 65535ul ? 65535u : static_cast<unsigned>(bytes);
-}
 
 void print_display_type()
 {
@@ -80,11 +65,9 @@ int tq1_main(int argc, char** argv)
         till_exit(1);
     offer_alignment_test();
     // A test grid has neither memory nor a display type to tell.
-    bool headless = kit::backend() != nullptr && kit::backend()->headless();
-    if (!headless) {
-        kit::console_printf("Keskusmuistia jäljellä %u tavua\n", free_memory_16());
+    print_free_memory_line();
+    if (kit::backend() != nullptr && !kit::backend()->headless())
         print_display_type();
-    }
     kit::delay(100);
     clear_tq10_fm(tq10_fm, &sale_form);
     kit::clear_screen();
