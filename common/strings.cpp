@@ -35,6 +35,22 @@ char* copy_max(char* dest, const char* src, int n)
     return dest;
 }
 
+void copy_field(char* dst, size_t dst_size, const char* src, size_t src_width)
+{
+    if (dst_size == 0)
+        return;
+    size_t n = strnlen(src, src_width);
+    if (n > dst_size - 1)
+        n = dst_size - 1;
+    std::memmove(dst, src, n);
+    std::memset(dst + n, 0, dst_size - n);
+}
+
+std::string field_text(const char* src, size_t width)
+{
+    return std::string(src, strnlen(src, width));
+}
+
 char* append_max(char* dest, const char* src, int n)
 {
     if (n <= 0)

@@ -2,6 +2,8 @@
 // copies and centring on caller-owned NUL-terminated CP437 buffers, plus two
 // small screen helpers (a repeated beep, a message that waits for a key).
 #pragma once
+#include <cstddef>
+#include <string>
 
 // Appends blanks until `text` is at least `column` characters long, then
 // appends `tail`. A longer text is not cut. Returns `text`.
@@ -13,6 +15,18 @@ int append_at_column(char* text, int column, const char* tail);
 
 // Copies at most n characters and always terminates (dest needs n + 1 bytes).
 char* copy_max(char* dest, const char* src, int n);
+
+// Copies a record text that may fill its whole width without a NUL: at most
+// src_width bytes of src, cut to dst_size - 1; the rest of dst is zeroed.
+void copy_field(char* dst, size_t dst_size, const char* src, size_t src_width);
+template <size_t N, size_t M>
+void copy_field(char (&dst)[N], const char (&src)[M])
+{
+    copy_field(dst, N, src, M);
+}
+
+// The text of a record field that may fill its whole width without a NUL.
+std::string field_text(const char* src, size_t width);
 
 // Appends at most n characters of src (src is taken up to 1023 characters).
 char* append_max(char* dest, const char* src, int n);

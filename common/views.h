@@ -26,6 +26,9 @@ int date_to_long(const char* text, int32_t* out, const char* picture);
 // unchanged picture and the result is 0. `out` needs the picture's length + 1
 // (pictures are taken up to 51 characters).
 int format_amount(char* out, int32_t amount, const char* picture);
+// The same for sums over many records (lists and periods): the same picture
+// rules, so a sum that does not fit fails as an amount does.
+int format_amount(char* out, int64_t amount, const char* picture);
 
 namespace kit {
 struct Menu;

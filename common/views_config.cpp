@@ -27,6 +27,8 @@ const char* const general_texts[kit::GENERAL_TEXT_COUNT] = {
     "*DATA HELP",
     "*SCROLL HELP",
     "*MENU HELP",
+    "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x %d.\n",
+    "Näyttöä ei voi avata (TERM=",
 };
 
 const char* const validation_texts[kit::VALIDATION_TEXT_COUNT] = {

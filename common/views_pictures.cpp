@@ -30,6 +30,11 @@ int date_to_long(const char* text, int32_t* out, const char* picture)
 
 int format_amount(char* out, int32_t amount, const char* picture)
 {
+    return format_amount(out, static_cast<int64_t>(amount), picture);
+}
+
+int format_amount(char* out, int64_t amount, const char* picture)
+{
     char pic[52];
     copy_max(pic, picture, 51);
     size_t len = std::strlen(pic);

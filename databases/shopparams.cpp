@@ -1,6 +1,7 @@
 #include "databases/shopparams.h"
 
 #include "common/dbfunc.h"
+#include "common/strings.h"
 #include "engine/db.h"
 #include "kit/kit.h"
 #include "kit/memfile.h"
@@ -12,21 +13,6 @@
 #include <string>
 
 namespace {
-
-// A record text may fill its whole width without a NUL.
-void copy_field(char* dst, size_t dst_size, const char* src, size_t src_width)
-{
-    size_t n = strnlen(src, src_width);
-    if (n > dst_size - 1)
-        n = dst_size - 1;
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
-
-std::string field_text(const char* src, size_t width)
-{
-    return std::string(src, strnlen(src, width));
-}
 
 bool listable_code(const std::string& code)
 {

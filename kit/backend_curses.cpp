@@ -18,6 +18,7 @@
 #include "kit/backend.h"
 #include "kit/cell_diff.h"
 #include "kit/charset.h"
+#include "kit/config.h"
 #include "kit/curses_keys.h"
 #include "kit/keys.h"
 
@@ -31,10 +32,11 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 [[noreturn]] void too_small(int rows, int cols, int need_rows, int need_cols)
 {
     char buf[200];
-    std::snprintf(
-        buf, sizeof buf,
-        "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x %d.\n",
-        need_cols, need_rows, cols, rows);
+    // The text is the kit's own configuration, never outside input.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(buf, sizeof buf, general_text(TXT_TOO_SMALL), need_cols, need_rows, cols, rows);
+#pragma GCC diagnostic pop
     std::string u = to_utf8(buf);
     std::fwrite(u.data(), 1, u.size(), stderr);
     std::fflush(stderr);

@@ -19,6 +19,8 @@ constexpr const char* kGeneral[GENERAL_TEXT_COUNT] = {
     "*DATA HELP",
     "*SCROLL HELP",
     "*MENU HELP",
+    "The terminal is too small: the program needs at least %d x %d characters, now %d x %d.\n",
+    "Cannot open the screen (TERM=",
 };
 
 constexpr const char* kValidation[VALIDATION_TEXT_COUNT] = {

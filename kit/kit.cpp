@@ -139,7 +139,7 @@ int start(ConfigCallback config_callback)
     if (!b)
         b = make_curses_backend(SCREEN_ROWS, SCREEN_COLS);
     if (!b) {
-        std::string msg = to_utf8("Näyttöä ei voi avata (TERM=");
+        std::string msg = to_utf8(general_text(TXT_NO_SCREEN));
         msg += std::getenv("TERM") ? std::getenv("TERM") : "";
         msg += ")\n";
         write_all(2, msg);

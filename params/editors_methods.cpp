@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/dbfunc.h"
+#include "common/strings.h"
 #include "kit/config.h"
 #include "kit/form.h"
 #include "kit/kit.h"
@@ -78,15 +79,6 @@ const char* row_refusal(int row)
     return duplicate_of(row, code);
 }
 
-void copy_cut(char* dst, size_t dst_size, const char* src, size_t src_width)
-{
-    size_t n = strnlen(src, src_width);
-    if (n > dst_size - 1)
-        n = dst_size - 1;
-    std::memset(dst, 0, dst_size);
-    std::memcpy(dst, src, n);
-}
-
 void read_methods()
 {
     std::memset(&tq7.methods, 0, sizeof tq7.methods);
@@ -100,14 +92,14 @@ void read_methods()
         dd_check(0, "bc70_maksutavat: recread(payment_method_rec)");
         engine::crget(&tq7.method_addr[row], 0);
         payment_row& r = tq7.methods.rows[row];
-        copy_cut(r.code, sizeof r.code, rec.mtapakoodi, sizeof rec.mtapakoodi);
-        copy_cut(r.name, sizeof r.name, rec.method_name, sizeof rec.method_name);
-        copy_cut(r.kind, sizeof r.kind, rec.method_kind, sizeof rec.method_kind);
+        copy_field(r.code, sizeof r.code, rec.mtapakoodi, sizeof rec.mtapakoodi);
+        copy_field(r.name, sizeof r.name, rec.method_name, sizeof rec.method_name);
+        copy_field(r.kind, sizeof r.kind, rec.method_kind, sizeof rec.method_kind);
         r.min_amount = rec.min_amount;
         r.id_limit = rec.id_limit;
         r.auth_limit = rec.auth_limit;
         r.copies = rec.copies;
-        copy_cut(r.group_code, sizeof r.group_code, rec.group_code, sizeof rec.group_code);
+        copy_field(r.group_code, sizeof r.group_code, rec.group_code, sizeof rec.group_code);
         r.order_no = rec.order_no;
         std::memcpy(tq7.method_stored_code[row], r.code, sizeof r.code);
         ++row;
@@ -118,10 +110,10 @@ payment_method_rec record_of(int row, const char* code)
 {
     const payment_row& r = tq7.methods.rows[row];
     payment_method_rec rec{};
-    copy_cut(rec.mtapakoodi, sizeof rec.mtapakoodi, code, 4);
-    copy_cut(rec.method_name, sizeof rec.method_name, r.name, sizeof r.name - 1);
-    copy_cut(rec.group_code, sizeof rec.group_code, r.group_code, sizeof r.group_code - 1);
-    copy_cut(rec.method_kind, sizeof rec.method_kind, r.kind, sizeof r.kind - 1);
+    copy_field(rec.mtapakoodi, sizeof rec.mtapakoodi, code, 4);
+    copy_field(rec.method_name, sizeof rec.method_name, r.name, sizeof r.name - 1);
+    copy_field(rec.group_code, sizeof rec.group_code, r.group_code, sizeof r.group_code - 1);
+    copy_field(rec.method_kind, sizeof rec.method_kind, r.kind, sizeof r.kind - 1);
     rec.copies = r.copies;
     rec.min_amount = r.min_amount;
     rec.id_limit = r.id_limit;

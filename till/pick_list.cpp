@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/strings.h"
 #include "common/views.h"
 #include "engine/db.h"
 #include "kit/form.h"
@@ -40,11 +41,6 @@ void bind_pick_keys()
     kit::field_event_set(kit::K_F2, pick_by_code_key);
     kit::field_event_set(kit::K_SHIFT_F2, pick_by_ean_key);
     kit::field_event_set(kit::K_CTRL_F2, pick_by_sort_key);
-}
-
-std::string text_of(const char* src, size_t width)
-{
-    return std::string(src, strnlen(src, width));
 }
 
 }  // namespace
@@ -129,9 +125,9 @@ int32_t valitse_va_rec(char* code, int key_number, int16_t, int16_t database)
         format_amount(alin, p.alinMH, "#####@##");
         char line[160];
         std::snprintf(line, sizeof line, "%-10s  %-31s % 6ld %s %s",
-                      text_of(p.tuotekdi, sizeof p.tuotekdi).c_str(),
-                      text_of(p.nimike, sizeof p.nimike).c_str(), static_cast<long>(p.varasto_kpl),
-                      ovh, alin);
+                      field_text(p.tuotekdi, sizeof p.tuotekdi).c_str(),
+                      field_text(p.nimike, sizeof p.nimike).c_str(),
+                      static_cast<long>(p.varasto_kpl), ovh, alin);
         line[73] = '\0';
         kit::mf_put_row(mf, r, line);
         st = engine::keynext(field, database);

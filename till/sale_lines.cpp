@@ -5,6 +5,7 @@
 
 #include "common/choice.h"
 #include "common/dbfunc.h"
+#include "common/strings.h"
 #include "kit/form.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
@@ -19,16 +20,6 @@ namespace {
 bool is_free_line(const char* code)
 {
     return code[0] == '\\';
-}
-
-// Copies a record text that may fill its whole width.
-void copy_text(char* dst, size_t dst_size, const char* src, size_t src_width)
-{
-    size_t n = strnlen(src, src_width);
-    if (n > dst_size - 1)
-        n = dst_size - 1;
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
 }
 
 void put_seller_name(kit::Form* form, const char* code_item, const char* name_item, char* code,
@@ -67,7 +58,7 @@ bool row_product(int row, const char* context, struct tuote_rec* product)
 bool is_trade_in(const struct tuote_rec& p)
 {
     char cls[6];
-    copy_text(cls, sizeof cls, p.item_class, sizeof p.item_class);
+    copy_field(cls, sizeof cls, p.item_class, sizeof p.item_class);
     return std::strcmp(cls, "VKOT") == 0;
 }
 
@@ -98,20 +89,20 @@ int check_row(kit::Field* field, kit::Form* form, const char* context,
 void fill_from_product(int r, const struct tuote_rec& p, int32_t dba)
 {
     sale_row& row = sale_form.rows[r];
-    copy_text(row.name, sizeof row.name, p.nimike, sizeof p.nimike);
+    copy_field(row.name, sizeof row.name, p.nimike, sizeof p.nimike);
     product_extract& x = row.extract;
     std::memset(&x, 0, sizeof x);
     x.changed = 1;
     x.dba = dba;
-    copy_text(x.tuotekdi, sizeof x.tuotekdi, p.tuotekdi, sizeof p.tuotekdi);
-    copy_text(x.LAJITTELUKDI, sizeof x.LAJITTELUKDI, p.LAJITTELUKDI, sizeof p.LAJITTELUKDI);
-    copy_text(x.yksikko, sizeof x.yksikko, p.yksikko, sizeof p.yksikko);
-    copy_text(x.product_group, sizeof x.product_group, p.product_group, sizeof p.product_group);
+    copy_field(x.tuotekdi, sizeof x.tuotekdi, p.tuotekdi, sizeof p.tuotekdi);
+    copy_field(x.LAJITTELUKDI, sizeof x.LAJITTELUKDI, p.LAJITTELUKDI, sizeof p.LAJITTELUKDI);
+    copy_field(x.yksikko, sizeof x.yksikko, p.yksikko, sizeof p.yksikko);
+    copy_field(x.product_group, sizeof x.product_group, p.product_group, sizeof p.product_group);
     x.vat_flag = p.vat_flag;
     x.OVH = p.OVH;
     x.alinMH = p.alinMH;
     x.KH = p.KH;
-    copy_text(x.item_class, sizeof x.item_class, p.item_class, sizeof p.item_class);
+    copy_field(x.item_class, sizeof x.item_class, p.item_class, sizeof p.item_class);
     row.quantity = 1;
     row.unit_price = p.OVH;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/choice.h"
+#include "common/strings.h"
 #include "common/views.h"
 #include "engine/db.h"
 #include "kit/form.h"
@@ -11,16 +12,6 @@
 #include "databases/tq1db_access.h"
 
 namespace {
-
-template <size_t N, size_t M>
-void copy_text(char (&dst)[N], const char (&src)[M])
-{
-    std::memset(dst, 0, N);
-    size_t n = strnlen(src, M);
-    if (n > N - 1)
-        n = N - 1;
-    std::memcpy(dst, src, n);
-}
 
 void seller_name(const char* code, char* name)
 {
@@ -41,12 +32,12 @@ int load_stored_sale(int sign)
     sale_form_data& d = sale_form;
     d.voucher = h.myynti_nro;
     long_to_date(d.date_text, h.cash_day, "DD.MM.YYYY");
-    copy_text(d.seller_code, h.seller_code);
-    copy_text(d.cashier_code, h.cashier_code);
+    copy_field(d.seller_code, h.seller_code);
+    copy_field(d.cashier_code, h.cashier_code);
     seller_name(d.seller_code, d.seller_name);
     seller_name(d.cashier_code, d.cashier_name);
     for (int i = 0; i < PAYMENT_ROWS; ++i) {
-        copy_text(d.payments[i].method, h.slot[i].method_code);
+        copy_field(d.payments[i].method, h.slot[i].method_code);
         d.payments[i].amount = sign * h.slot[i].amount;
     }
     d.typed_total = sign * h.manual_total;
@@ -61,19 +52,19 @@ int load_stored_sale(int sign)
         tuo& t = sale_line_buffer;
         engine::recread(&t, tq1db::DB_KASSA);
         sale_row& row = d.rows[r];
-        copy_text(row.code, t.product_code);
-        copy_text(row.name, t.product_name);
+        copy_field(row.code, t.product_code);
+        copy_field(row.name, t.product_name);
         row.quantity = sign * t.quantity;
         row.unit_price = t.unit_price;
         row.line_total = sign * t.line_total;
         product_extract& x = row.extract;
         std::memset(&x, 0, sizeof x);
-        copy_text(x.tuotekdi, t.product_code);
+        copy_field(x.tuotekdi, t.product_code);
         x.OVH = t.retail_price;
         x.KH = t.unit_cost;
-        copy_text(x.LAJITTELUKDI, t.sort_code);
-        copy_text(x.item_class, t.item_class);
-        copy_text(x.yksikko, t.yksikko);
+        copy_field(x.LAJITTELUKDI, t.sort_code);
+        copy_field(x.item_class, t.item_class);
+        copy_field(x.yksikko, t.yksikko);
         st = engine::findnm(tq1db::MYY_TUO, tq1db::DB_KASSA);
     }
     return 1;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/free_memory.h"
+#include "common/memory_line.h"
 #include "common/views.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
@@ -65,9 +65,11 @@ int tq1_main(int argc, char** argv)
         till_exit(1);
     offer_alignment_test();
     // A test grid has neither memory nor a display type to tell.
-    print_free_memory_line();
-    if (kit::backend() != nullptr && !kit::backend()->headless())
+    bool headless = kit::backend() != nullptr && kit::backend()->headless();
+    if (!headless) {
+        print_free_memory_line();
         print_display_type();
+    }
     kit::delay(100);
     clear_tq10_fm(tq10_fm, &sale_form);
     kit::clear_screen();

@@ -48,6 +48,21 @@ TEST(CopyMax, BoundsAndTerminates)
     EXPECT_STREQ(buf, "abcdef");
 }
 
+// A record text may fill its whole width without a NUL.
+TEST(CopyField, FullWidthTextsAreBoundedAndTheRestZeroed)
+{
+    const char full[4] = {'A', 'B', 'C', 'D'};  // no NUL
+    char wide[8];
+    std::memset(wide, 'z', sizeof wide);
+    copy_field(wide, full);
+    EXPECT_EQ(std::string(wide, sizeof wide), std::string("ABCD\0\0\0\0", 8));
+    char narrow[3];
+    copy_field(narrow, full);
+    EXPECT_EQ(std::string(narrow, sizeof narrow), std::string("AB\0", 3));
+    EXPECT_EQ(field_text(full, sizeof full), "ABCD");
+    EXPECT_EQ(field_text("AB\0CD", 5), "AB");
+}
+
 TEST(AppendMax, BoundsTheTail)
 {
     char buf[2100] = "ab";

@@ -110,6 +110,28 @@ TEST_F(Pictures, FormatAmount)
     }
 }
 
+// Sums over many records go beyond 32 bits and keep the same rules.
+TEST_F(Pictures, FormatAmountOfASum)
+{
+    struct Case {
+        int64_t amount;
+        const char* picture;
+        int ok;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5000000000LL, "##.###.###.###@##", 1, "    50.000.000,00"},
+        {-4294967296LL, "##.###.###.###@##", 1, "   -42.949.672,96"},
+        {5000000000LL, "#.###.###@##", 0, "#.###.###@##"},  // does not fit
+        {12300, "#.###@--", 1, "  123,- "},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        EXPECT_EQ(format_amount(out, c.amount, c.picture) != 0, c.ok != 0) << c.amount;
+        EXPECT_STREQ(out, c.text) << c.amount << " " << c.picture;
+    }
+}
+
 TEST_F(Pictures, FormatAmountUsesTheNationalDecimalChar)
 {
     kit::set_decimal_char('.');

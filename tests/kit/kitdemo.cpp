@@ -77,6 +77,8 @@ std::string run_form()
 void configure()
 {
     kit::config().general_texts[kit::TXT_NO_HELP] = "Ei ohjeita saatavilla";
+    kit::config().general_texts[kit::TXT_TOO_SMALL] =
+        "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x %d.\n";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class Sale : public Shop {
     {
         Shop::SetUp();
         basic_shop();
-        product("1001", "6414086001020", "Kahvi Juhla Mokka 500 g", 1890);
+        product("1001", "6414086001020", "Kahvi Aamu Paahto 500 g", 1890);
         product("1234", "6400000000017", "Pyöristyskoe", 1234);
         product("8001", "6499999999994", "Vaihtokone", 0, "VKOT");
         day(TODAY, true, 1, 0);
@@ -73,7 +73,7 @@ TEST_F(Sale, RowByProductCode)
     at_wait([] {
         const sale_row& r = sale_form.rows[0];
         EXPECT_STREQ(r.code, "1001");
-        EXPECT_STREQ(r.name, "Kahvi Juhla Mokka 500 g");
+        EXPECT_STREQ(r.name, "Kahvi Aamu Paahto 500 g");
         EXPECT_EQ(+r.quantity, 1);
         EXPECT_EQ(+r.unit_price, 1890);
         EXPECT_EQ(+r.line_total, 1890);
@@ -83,7 +83,7 @@ TEST_F(Sale, RowByProductCode)
         EXPECT_NE(+r.extract.dba, 0);
         EXPECT_EQ(sale_form.total, 1890);
         EXPECT_EQ(cell_name(), "kpl") << "the name cell of a product row is skipped";
-        EXPECT_EQ(screen_at(ROW0, NAME_COL, 23), "Kahvi Juhla Mokka 500 g");
+        EXPECT_EQ(screen_at(ROW0, NAME_COL, 23), "Kahvi Aamu Paahto 500 g");
         std::string row = kit::test::row(ROW0);
         EXPECT_NE(row.find("18,90"), std::string::npos) << row;
     });
@@ -107,7 +107,7 @@ TEST_F(Sale, RowByEanIsTheProductsOwnCode)
     at_wait([] {
         const sale_row& r = sale_form.rows[0];
         EXPECT_STREQ(r.code, "6414086001020");
-        EXPECT_STREQ(r.name, "Kahvi Juhla Mokka 500 g");
+        EXPECT_STREQ(r.name, "Kahvi Aamu Paahto 500 g");
         EXPECT_EQ(+r.quantity, 1);
         EXPECT_EQ(+r.unit_price, 1890);
         EXPECT_STREQ(r.extract.tuotekdi, "1001");

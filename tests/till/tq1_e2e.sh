@@ -36,9 +36,9 @@ th_wait "Tosite:         1"
 th_keys Enter
 th_type "1001"
 th_keys Enter
-th_wait "Kahvi Juhla Mokka 500 g"
-line=$(th_screen | grep -F "Kahvi Juhla Mokka 500 g")
-grep -qE "1001 +Kahvi Juhla Mokka 500 g +1 +18,90 +18,90" <<<"$line" || th_fail "sale line: $line"
+th_wait "Kahvi Aamu Paahto 500 g"
+line=$(th_screen | grep -F "Kahvi Aamu Paahto 500 g")
+grep -qE "1001 +Kahvi Aamu Paahto 500 g +1 +18,90 +18,90" <<<"$line" || th_fail "sale line: $line"
 th_wait "YHTEENSÄ:         18,90"
 
 th_keys Escape
@@ -79,7 +79,7 @@ dump=$("$tqdb" dump tq1db myy 2>&1) || fail "tqdb dump: $dump"
 grep -qE '^myy dba=[0-9]+ myynti_nro=1 myynti_tapahtuma=1 .*seller_code="0" cashier_code="0" slot\[0\]\.method_code="KÄTE" slot\[0\]\.amount=890 slot\[1\]\.method_code="PANK" slot\[1\]\.amount=1000 .*total=1890 rounding=0 received=2000 change_given=1110 ' <<<"$dump" \
   || fail "stored header: $dump"
 lines=$("$tqdb" dump tq1db tuo 2>&1)
-grep -qE '^tuo dba=[0-9]+ product_code="1001" product_name="Kahvi Juhla Mokka 500 g" .*quantity=1 unit_price=1890 line_total=1890 .*line_margin=470 line_vat=340 ' <<<"$lines" \
+grep -qE '^tuo dba=[0-9]+ product_code="1001" product_name="Kahvi Aamu Paahto 500 g" .*quantity=1 unit_price=1890 line_total=1890 .*line_margin=470 line_vat=340 ' <<<"$lines" \
   || fail "stored line: $lines"
 grep -qE 'tuotekdi="1001" .*varasto_kpl=47 ' <<<"$("$tqdb" dump tq5db tuote_rec)" || fail "stock not lowered"
 [ "$(cat tosnro.log)" = 1 ] || fail "tosnro.log: $(cat tosnro.log)"

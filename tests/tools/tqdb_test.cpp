@@ -227,4 +227,17 @@ TEST_F(Tqdb, OpenDatabaseIsNotTouched)
     EXPECT_NE(r.err.find("-905"), std::string::npos) << r.err;
 }
 
+// The shell prompt that follows starts on a line of its own.
+TEST_F(Tqdb, HelpAndUsageEndWithANewline)
+{
+    Result help = tqdb({"--help"});
+    EXPECT_EQ(help.rc, 0);
+    ASSERT_FALSE(help.out.empty());
+    EXPECT_EQ(help.out.back(), '\n');
+    Result bare = tqdb({});
+    EXPECT_EQ(bare.rc, 2);
+    ASSERT_FALSE(bare.err.empty());
+    EXPECT_EQ(bare.err.back(), '\n');
+}
+
 }  // namespace

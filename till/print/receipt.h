@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "common/strings.h"
+
 // Print occasions.
 constexpr short OCC_FIRST = 0;  // first document after a posting
 constexpr short OCC_REPRINT = 1;
@@ -54,7 +56,5 @@ void giro_not_in_use();
 // The delivery list body.
 void print_delivery_list();
 
-// Helpers of the pieces.
-std::string field_text(const char* field, size_t width);
 std::string seller_text(const char* code, size_t width);
 std::string method_label(const char* code, size_t width);

@@ -3,16 +3,12 @@
 #include <cstring>
 
 #include "common/choice.h"
+#include "common/strings.h"
 #include "kit/window.h"
 #include "till/print/doc_page.h"
 #include "till/print/print_state.h"
 #include "till/print/receipt.h"
 #include "databases/tq1db.h"
-
-std::string field_text(const char* field, size_t width)
-{
-    return std::string(field, strnlen(field, width));
-}
 
 namespace {
 

@@ -52,7 +52,7 @@ TEST_F(Shop, VoidCopyAndReprintPrintOnce)
     r = receipts();
     EXPECT_EQ(count_of(r, "Kaksoiskuitti"), 1);
     EXPECT_EQ(count_of(r, "\x07"), 1) << "a reprint opens the drawer";
-    EXPECT_EQ(count_of(r, "Kahvi Presidentti"), 1);
+    EXPECT_EQ(count_of(r, "Kahvi Tumma Kulta"), 1);
 
     // The invoice form of the reprint menu; *LOMAKKEET keeps it an invoice.
     ASSERT_EQ(print_documents(1, address_of(108), 2), 1);
@@ -133,7 +133,7 @@ TEST_F(Shop, ArchiveVoucherIsAThirdOfAPage)
     EXPECT_EQ(count_of(p, "\r\n"), 24);
     EXPECT_EQ(p.find('\x07'), std::string::npos) << "no drawer byte";
     EXPECT_EQ(p.find("Kiitos"), std::string::npos) << "no advertisement";
-    EXPECT_NE(p.find("Kahvi Juhla Mokka"), std::string::npos);
+    EXPECT_NE(p.find("Kahvi Aamu Paahto"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/lpt1.out"));
 }
 

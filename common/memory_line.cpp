@@ -1,4 +1,4 @@
-#include "common/free_memory.h"
+#include "common/memory_line.h"
 
 #include <cstdio>
 
