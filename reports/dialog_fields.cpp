@@ -88,7 +88,12 @@ const char* start_date_refusal(const char* start, const char* period, const char
                                size_t size)
 {
     int32_t day = -1;
-    date_to_long(start, &day, "DD.MM.YYYY");
+    if (date_to_long(start, &day, "DD.MM.YYYY") != 1) {
+        // 31.02. is no day at all, rather than one far in the past.
+        kit::beep();
+        std::snprintf(out, size, "Virheellinen päiväys -- anna päiväys muodossa pp.kk.vvvv");
+        return out;
+    }
     const char* why = nullptr;
     bool one_day = std::strcmp(period, "PÄIVÄ") == 0 &&
                    (std::strcmp(list, "KASSALAS") == 0 || std::strcmp(list, "MYYJAYHD") == 0);
