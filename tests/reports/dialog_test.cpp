@@ -12,7 +12,7 @@ template <size_t N>
 void put(char (&field)[N], const char* text)
 {
     std::memset(field, 0, N);
-    std::strncpy(field, text, N - 1);
+    std::memcpy(field, text, strnlen(text, N - 1));
 }
 
 class Dialog : public Shop {
