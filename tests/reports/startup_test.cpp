@@ -191,6 +191,12 @@ struct OverrideCase {
     int32_t open_set;  // where the closed day 04.03.1996 ends
 };
 
+// Named by the argument in the test's name.
+void PrintTo(const OverrideCase& c, std::ostream* os)
+{
+    *os << (c.arg ? c.arg : "no argument");
+}
+
 class DayOverride : public Shop, public ::testing::WithParamInterface<OverrideCase> {};
 
 TEST_P(DayOverride, ClosedDayIsOpenedAgainOnlyWithTheFlag)
