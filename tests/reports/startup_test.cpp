@@ -104,6 +104,18 @@ TEST_F(Startup, MissingDatabaseEndsWithCodeOne)
     EXPECT_EQ(engine::open_count(), 0);
 }
 
+TEST_F(Startup, ParameterDatabaseThatCannotBeOpenedIsToldOnce)
+{
+    std::filesystem::remove("tq7db");
+    start_kit();
+    answer(kit::K_ENTER);  // the engine's error window, once
+    EXPECT_EQ(run_tq8(), 1);
+    std::string out = kit::console_transcript();
+    EXPECT_NE(out.find("DBV_3: : avaa_tietokanta: err="), std::string::npos) << out;
+    EXPECT_NE(out.find("Tietokantaa tai sen määrityksiä ei löydy"), std::string::npos) << out;
+    EXPECT_EQ(engine::open_count(), 0);
+}
+
 TEST_F(Startup, TyhjennysSaysNotInUseAndKeepsTheMenuOnItsEntry)
 {
     start_kit();
