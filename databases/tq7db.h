@@ -57,6 +57,19 @@ struct defaults_rec {
     int32_t saved_date;  // YYYYMMDD of the last save
 };
 
+// A seller's sales target of one month ("99": the whole shop). No program
+// writes it; the sellers' cumulative report reads it.
+struct sales_target_rec {
+    int32_t target_period;  // the month YYYYMM00
+    char seller_code[4];    // NUL-terminated
+    int32_t unused_2;       // not read
+    int32_t total;          // penni, with VAT
+    int32_t unused_4;       // not read
+    int32_t net_total;      // without VAT
+    int32_t net_margin;     // without VAT
+    int32_t unused_7;       // not read
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(company_rec) == 404);
@@ -95,12 +108,19 @@ static_assert(offsetof(defaults_rec, extra_short_2) == 26);
 static_assert(offsetof(defaults_rec, reserved) == 28);
 static_assert(offsetof(defaults_rec, saved_date) == 124);
 
+static_assert(sizeof(sales_target_rec) == 32);
+static_assert(offsetof(sales_target_rec, seller_code) == 4);
+static_assert(offsetof(sales_target_rec, total) == 12);
+static_assert(offsetof(sales_target_rec, net_total) == 20);
+static_assert(offsetof(sales_target_rec, net_margin) == 24);
+
 // Record types, fields (record index * 1000 + field in offset order) and keys.
 namespace tq7db {
 constexpr int16_t COMPANY_REC = 10000;
 constexpr int16_t MYYJA_R = 10001;
 constexpr int16_t PAYMENT_METHOD_REC = 10002;
 constexpr int16_t DEFAULTS_REC = 10003;
+constexpr int16_t SALES_TARGET_REC = 10004;
 
 constexpr int32_t KAUPPA_KDI = 0;  // key
 constexpr int32_t SHOP_NAME = 1;
@@ -133,6 +153,13 @@ constexpr int32_t DELIVERY_LIST_MODE = 3006;
 constexpr int32_t EXTRA_SHORT_1 = 3007;
 constexpr int32_t EXTRA_SHORT_2 = 3008;
 constexpr int32_t SAVED_DATE = 3009;
+
+constexpr int32_t TARGET_PERIOD = 4000;
+constexpr int32_t TARGET_SELLER_CODE = 4001;
+constexpr int32_t TARGET_TOTAL = 4003;
+constexpr int32_t TARGET_NET_TOTAL = 4005;
+constexpr int32_t TARGET_NET_MARGIN = 4006;
+constexpr int32_t SELLER_MONTH = 4008;  // compound key (seller_code, target_period), unique
 }  // namespace tq7db
 
 // The engine's dictionary. One company and one defaults record per shop code
@@ -183,12 +210,29 @@ inline constexpr engine::FieldDef tq7db_defaults_fields[] = {
     ENGINE_FIELD(tq7db::EXTRA_SHORT_2, defaults_rec, extra_short_2, Int16, None),
     ENGINE_FIELD(tq7db::SAVED_DATE, defaults_rec, saved_date, Int32, None),
 };
+inline constexpr engine::FieldDef tq7db_target_fields[] = {
+    ENGINE_FIELD(tq7db::TARGET_PERIOD, sales_target_rec, target_period, Int32, None),
+    ENGINE_FIELD(tq7db::TARGET_SELLER_CODE, sales_target_rec, seller_code, Text, None),
+    ENGINE_FIELD(4002, sales_target_rec, unused_2, Int32, None),
+    ENGINE_FIELD(tq7db::TARGET_TOTAL, sales_target_rec, total, Int32, None),
+    ENGINE_FIELD(4004, sales_target_rec, unused_4, Int32, None),
+    ENGINE_FIELD(tq7db::TARGET_NET_TOTAL, sales_target_rec, net_total, Int32, None),
+    ENGINE_FIELD(tq7db::TARGET_NET_MARGIN, sales_target_rec, net_margin, Int32, None),
+    ENGINE_FIELD(4007, sales_target_rec, unused_7, Int32, None),
+};
+inline constexpr int32_t tq7db_seller_month_parts[] = {tq7db::TARGET_SELLER_CODE,
+                                                       tq7db::TARGET_PERIOD};
+inline constexpr engine::CompoundKeyDef tq7db_target_keys[] = {
+    {tq7db::SELLER_MONTH, "seller_month", tq7db_seller_month_parts, engine::KeyKind::Unique},
+};
 inline constexpr engine::RecordDef tq7db_records[] = {
     ENGINE_RECORD(tq7db::COMPANY_REC, "company_rec", company_rec, tq7db_company_fields),
     ENGINE_RECORD(tq7db::MYYJA_R, "myyja_r", myyja_r, tq7db_seller_fields),
     ENGINE_RECORD(tq7db::PAYMENT_METHOD_REC, "payment_method_rec", payment_method_rec,
                   tq7db_method_fields),
     ENGINE_RECORD(tq7db::DEFAULTS_REC, "defaults_rec", defaults_rec, tq7db_defaults_fields),
+    ENGINE_RECORD_K(tq7db::SALES_TARGET_REC, "sales_target_rec", sales_target_rec,
+                    tq7db_target_fields, tq7db_target_keys),
 };
 inline constexpr engine::Dictionary tq7db_dictionary = {"tq7db", tq7db_records};
 

@@ -7,6 +7,8 @@
 #include "databases/tq7db.h"
 #include "databases/tq5db.h"
 #include "databases/tq1db.h"
+#include "databases/tq9db.h"
+#include "databases/tqXdb.h"
 
 bool register_shop_dictionaries()
 {
@@ -14,5 +16,7 @@ bool register_shop_dictionaries()
     ok = engine::register_dictionary(tq1db_dictionary) == 0 && ok;
     ok = engine::register_dictionary(tq5db_dictionary) == 0 && ok;
     ok = engine::register_dictionary(tq7db_dictionary) == 0 && ok;
+    ok = engine::register_dictionary(tq9db_dictionary) == 0 && ok;
+    ok = engine::register_dictionary(tqXdb_dictionary) == 0 && ok;
     return ok;
 }

@@ -14,6 +14,8 @@
 #include "databases/tq7db.h"
 #include "databases/tq5db.h"
 #include "databases/tq1db.h"
+#include "databases/tq9db.h"
+#include "databases/tqXdb.h"
 #include "tools/tqdb.h"
 #include "tests/support/scratch_dir.h"
 
@@ -66,6 +68,8 @@ class Tqdb : public ::testing::Test {
         ASSERT_EQ(engine::register_dictionary(tq1db_dictionary), 0);
         ASSERT_EQ(engine::register_dictionary(tq5db_dictionary), 0);
         ASSERT_EQ(engine::register_dictionary(tq7db_dictionary), 0);
+        ASSERT_EQ(engine::register_dictionary(tq9db_dictionary), 0);
+        ASSERT_EQ(engine::register_dictionary(tqXdb_dictionary), 0);
     }
     void TearDown() override
     {
@@ -96,14 +100,21 @@ TEST_F(Tqdb, SampleShopFixturesImportAndCheck)
         std::vector<std::pair<const char*, int>> records;
     } cases[] = {
         {"tq7db",
-         {{"company_rec ", 1}, {"myyja_r ", 4}, {"payment_method_rec ", 4}, {"defaults_rec ", 1}}},
+         {{"company_rec ", 1},
+          {"myyja_r ", 4},
+          {"payment_method_rec ", 4},
+          {"defaults_rec ", 1},
+          {"sales_target_rec ", 3}}},
         {"tq5db", {{"tuote_rec ", 21}}},
         {"tq1db", {}},
+        {"tq9db", {}},
+        {"tqXdb", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(tqdb({"init", c.name}).code, 0);
-        Result imp = tqdb({"import", c.name, std::string(TQ_DATA_DIR "/fixture") + "/" + c.name + ".txt"});
+        Result imp =
+            tqdb({"import", c.name, std::string(TQ_DATA_DIR "/fixture") + "/" + c.name + ".txt"});
         ASSERT_EQ(imp.code, 0) << imp.err;
         Result chk = tqdb({"check", c.name});
         EXPECT_EQ(chk.code, 0) << chk.out << chk.err;
