@@ -18,6 +18,7 @@
 #include "databases/tq5db.h"
 #include "databases/tq7db.h"
 #include "engine/admin.h"
+#include "bench/common/bench_shop.h"
 #include "engine/db.h"
 #include "kit/dlb.h"
 #include "kit/form.h"
@@ -31,44 +32,15 @@ namespace {
 
 constexpr int PRODUCTS = 100000;
 
-void set_text(char* dst, size_t size, const char* src)
-{
-    std::memset(dst, 0, size);
-    std::memcpy(dst, src, strnlen(src, size - 1));
-}
-
 void product_code(int i, char* code)
 {
     std::snprintf(code, 10, "%07d", i);
 }
 
-std::string shop_dir;
-
-void remove_shop()
-{
-    engine::close();
-    if (!shop_dir.empty()) {
-        std::string cmd = "rm -rf '" + shop_dir + "'";
-        (void)std::system(cmd.c_str());
-    }
-}
-
 void make_shop()
 {
-    if (!shop_dir.empty())
+    if (!benchshop::make("tq_bench_tq5", {"tq5.dlb", "tq50.hlp", "tq50.cho"}))
         return;
-    char tmpl[] = "/tmp/tq_bench_tq5_XXXXXX";
-    if (::mkdtemp(tmpl) == nullptr)
-        std::abort();
-    shop_dir = tmpl;
-    std::atexit(remove_shop);
-    for (const char* f : {"tq5.dlb", "tq50.hlp", "tq50.cho"}) {
-        std::string cmd = std::string("cp '") + TQ_DATA_DIR + "/" + f + "' '" + shop_dir + "/'";
-        (void)std::system(cmd.c_str());
-    }
-    if (::chdir(shop_dir.c_str()) != 0)
-        std::abort();
-    ::setenv("DBFPATH", shop_dir.c_str(), 1);
     register_tq5db();
     register_tq7db();
     engine::create_database("tq5db", nullptr);
@@ -79,24 +51,24 @@ void make_shop()
         struct tuote_rec p {};
         char code[10];
         product_code(i, code);
-        set_text(p.tuotekdi, sizeof p.tuotekdi, code);
+        benchshop::set_text(p.tuotekdi, sizeof p.tuotekdi, code);
         std::snprintf(p.EANkoodi, sizeof p.EANkoodi, "64%011d", 99999999 - i);
         std::snprintf(p.nimike, sizeof p.nimike, "Tuote numero %d", i);
         std::snprintf(p.LAJITTELUKDI, sizeof p.LAJITTELUKDI, "%03d-%03d-%03d", i % 1000,
                       i / 1000 % 1000, i % 7);
-        set_text(p.yksikko, sizeof p.yksikko, "kpl");
-        set_text(p.product_group, sizeof p.product_group, "0100");
+        benchshop::set_text(p.yksikko, sizeof p.yksikko, "kpl");
+        benchshop::set_text(p.product_group, sizeof p.product_group, "0100");
         p.vat_flag = 'K';
         p.OVH = 100 + i % 5000;
         p.alinMH = 90 + i % 5000;
         p.KH = 60 + i % 3000;
         p.varasto_kpl = i % 50;
-        set_text(p.item_class, sizeof p.item_class, "MYYN");
+        benchshop::set_text(p.item_class, sizeof p.item_class, "MYYN");
         engine::fillnew(tq5db::TUOTE_REC, &p, 0);
     }
     company_rec c{};
     c.kauppa_kdi = '0';
-    set_text(c.shop_name, sizeof c.shop_name, "Vertailukauppa");
+    benchshop::set_text(c.shop_name, sizeof c.shop_name, "Vertailukauppa");
     engine::fillnew(tq7db::COMPANY_REC, &c, 1);
     engine::tx_end();
     engine::close();

@@ -12,6 +12,7 @@
 
 #include "common/views.h"
 #include "engine/admin.h"
+#include "bench/common/bench_shop.h"
 #include "engine/db.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
@@ -29,47 +30,16 @@ namespace {
 
 constexpr int PRODUCTS = 100000;
 
-void set_text(char* dst, size_t size, const char* src)
-{
-    std::memset(dst, 0, size);
-    std::memcpy(dst, src, strnlen(src, size - 1));
-}
-
 void product_code(int i, char* code, char* ean)
 {
     std::snprintf(code, 10, "%07d", i);
     std::snprintf(ean, 14, "64%011d", 99999999 - i);
 }
 
-// The shop directory, made once per run and removed at exit.
-std::string shop_dir;
-
-void remove_shop()
-{
-    engine::close();
-    if (!shop_dir.empty()) {
-        std::string cmd = "rm -rf '" + shop_dir + "'";
-        (void)std::system(cmd.c_str());
-    }
-}
-
 void make_shop()
 {
-    if (!shop_dir.empty())
+    if (!benchshop::make("tq_bench_till", {"tq1.dlb", "tq10.hlp", "tq10.cho", "tq14.cho"}))
         return;
-    char tmpl[] = "/tmp/tq_bench_till_XXXXXX";
-    if (::mkdtemp(tmpl) == nullptr)
-        std::abort();
-    shop_dir = tmpl;
-    std::atexit(remove_shop);
-    for (const char* f : {"tq1.dlb", "tq10.hlp", "tq10.cho", "tq14.cho"}) {
-        std::string cmd =
-            std::string("cp '") + TQ_DATA_DIR + "/" + f + "' '" + shop_dir + "/' 2>/dev/null";
-        (void)std::system(cmd.c_str());
-    }
-    if (::chdir(shop_dir.c_str()) != 0)
-        std::abort();
-    ::setenv("DBFPATH", shop_dir.c_str(), 1);
     register_tq1db();
     register_tq5db();
     register_tq7db();
@@ -81,27 +51,27 @@ void make_shop()
         struct tuote_rec p {};
         char code[10], ean[14];
         product_code(i, code, ean);
-        set_text(p.tuotekdi, sizeof p.tuotekdi, code);
-        set_text(p.EANkoodi, sizeof p.EANkoodi, ean);
+        benchshop::set_text(p.tuotekdi, sizeof p.tuotekdi, code);
+        benchshop::set_text(p.EANkoodi, sizeof p.EANkoodi, ean);
         std::snprintf(p.nimike, sizeof p.nimike, "Tuote numero %d", i);
         std::snprintf(p.LAJITTELUKDI, sizeof p.LAJITTELUKDI, "%03d-%03d-%03d", i % 1000,
                       i / 1000 % 1000, i % 7);
         p.vat_flag = 'K';
         p.OVH = 100 + i % 5000;
         p.varasto_kpl = 5;
-        set_text(p.item_class, sizeof p.item_class, "MYYN");
+        benchshop::set_text(p.item_class, sizeof p.item_class, "MYYN");
         engine::fillnew(tq5db::TUOTE_REC, &p, 1);
     }
     company_rec c{};
     c.kauppa_kdi = '0';
-    set_text(c.shop_name, sizeof c.shop_name, "Vertailukauppa");
+    benchshop::set_text(c.shop_name, sizeof c.shop_name, "Vertailukauppa");
     engine::fillnew(tq7db::COMPANY_REC, &c, 2);
     myyja_r s{};
-    set_text(s.seller_code, sizeof s.seller_code, "0");
-    set_text(s.seller_name, sizeof s.seller_name, "Kassa");
+    benchshop::set_text(s.seller_code, sizeof s.seller_code, "0");
+    benchshop::set_text(s.seller_name, sizeof s.seller_name, "Kassa");
     engine::fillnew(tq7db::MYYJA_R, &s, 2);
     payment_method_rec m{};
-    set_text(m.mtapakoodi, sizeof m.mtapakoodi, "KÄTE");
+    benchshop::set_text(m.mtapakoodi, sizeof m.mtapakoodi, "KÄTE");
     engine::fillnew(tq7db::PAYMENT_METHOD_REC, &m, 2);
     mpv d{};
     d.kassapaiva = 19960305;
