@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kit/window.h"
+#include "reports/statement.h"
 #include "reports/tq8.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct report_entry {
 
 // The cash statement, the seller summary and the two cumulative reports.
 const report_entry reports[] = {
-    {"KASSALAS", nullptr, nullptr},
+    {"KASSALAS", cash_statement_range, cash_statement_day},
     {"MYYJAYHD", nullptr, nullptr},
     {"KUMKASSA", nullptr, nullptr},
     {"KUMMYYJA", nullptr, nullptr},
