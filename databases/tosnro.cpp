@@ -58,12 +58,9 @@ int save_voucher_number()
         ::unlink(kTemp);
         return 0;
     }
-    // The rename itself is durable only once the directory is synced.
-    int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The directory is not synced: until it reaches the disk a power cut
+    // leaves the old name in place, still the old number whole, and the
+    // sale's own commit follows at once.
     return 0;
 }
 

@@ -10,7 +10,8 @@ extern char voucher_file_switch;
 // Replaces "tosnro.log" in the current directory with the line "<number>\n"
 // for sale_header_buffer.myynti_nro. The new content goes to a temporary file
 // in the same directory that is synced and renamed over the old one, so a
-// crash leaves either the old number or the new one. A file that cannot be
+// crash or a power cut leaves either the old number or the new one (one
+// sync: the directory is not synced). A file that cannot be
 // written is skipped silently. Result 0.
 int save_voucher_number();
 

@@ -134,7 +134,7 @@ int16_t dd_recwrite_kassa1db(int16_t record_type, const void* record, int16_t se
         if (stored != engine::DONE) {
             dd_check(0, "dd_recwrite_kassa1db: crset(rec)");
         } else {
-            stored = engine::recwrite(record, dbnum);
+            stored = engine::recwrite(record, dbnum, record_type);
             dd_check(0, "dd_recwrite_kassa1db: recwrite(rec)");
         }
     } else {
@@ -218,13 +218,13 @@ int paiv_mpv(int32_t voucher_number)
         dd_check(0, "paiv_mpv/crset(mpv_dba)");
         return 0;
     }
-    if (engine::recread(&day_buffer, tq1db::DB_KASSA) != engine::DONE) {
+    if (engine::recread(&day_buffer, tq1db::DB_KASSA, tq1db::MPV) != engine::DONE) {
         dd_check(0, "paiv_mpv/recread(mpv)");
         return 0;
     }
     day_buffer.last_voucher = voucher_number;
     write_day_log();
-    engine::recwrite(&day_buffer, tq1db::DB_KASSA);
+    engine::recwrite(&day_buffer, tq1db::DB_KASSA, tq1db::MPV);
     dd_check(0, "paiv_mpv/recwrite(mpv)");
     return 0;
 }

@@ -64,7 +64,7 @@ int16_t dd_recwrite(int32_t dba)
             }
         }
     } else if (engine::crset(&dba, DB) == engine::DONE) {
-        result = engine::recwrite(&tuote_rec, DB);
+        result = engine::recwrite(&tuote_rec, DB, tq5db::TUOTE_REC);
         dd_check(0, "dd_recwrite: recwrite(tuote_rec)");
     } else {
         result = status();

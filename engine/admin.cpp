@@ -18,32 +18,6 @@ using namespace detail;
 
 namespace {
 
-const char* const SCHEMA =
-    "CREATE TABLE nw_meta (k TEXT PRIMARY KEY, v);"
-    "CREATE TABLE nw_rec (dba INTEGER PRIMARY KEY AUTOINCREMENT, rtype INTEGER NOT NULL,"
-    " data BLOB NOT NULL);"
-    "CREATE TABLE nw_key (kfield INTEGER NOT NULL, kval BLOB NOT NULL, dba INTEGER NOT NULL,"
-    " PRIMARY KEY (kfield, kval, dba)) WITHOUT ROWID;"
-    "CREATE TABLE nw_set (setno INTEGER NOT NULL, owner INTEGER NOT NULL, ord BLOB NOT NULL,"
-    " member INTEGER NOT NULL, PRIMARY KEY (setno, owner, ord)) WITHOUT ROWID;"
-    "CREATE UNIQUE INDEX nw_set_member ON nw_set (member, setno);";
-
-int put_meta(sqlite3* c, const char* k, const std::string& v, bool number)
-{
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(c, "INSERT INTO nw_meta (k, v) VALUES (?1, ?2)", -1, &s, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
-    sqlite3_bind_text(s, 1, k, -1, SQLITE_STATIC);
-    if (number)
-        sqlite3_bind_int64(s, 2, std::stoll(v));
-    else
-        sqlite3_bind_text(s, 2, v.c_str(), -1, SQLITE_TRANSIENT);
-    rc = sqlite3_step(s);
-    sqlite3_finalize(s);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
 // A statement prepared for one check; finalized at scope end.
 struct Query {
     sqlite3_stmt* s = nullptr;
@@ -56,7 +30,7 @@ struct Query {
 
 }  // namespace
 
-int16_t create_database(const char* name, const char* dict_name)
+int16_t create_database(const char* name, const char* dict_name, bool own_file)
 {
     std::string path = database_path(name);
     if (path.empty())
@@ -71,29 +45,29 @@ int16_t create_database(const char* name, const char* dict_name)
                                                        : std::string(": ") + std::strerror(err)));
     }
     ::flock(fd, LOCK_EX | LOCK_NB);
+    std::string file = own_file ? path : shop_path();
     sqlite3* c = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(c, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; BEGIN",
-                          nullptr, nullptr, nullptr);
+        rc = own_file ? sqlite3_exec(c, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL",
+                                     nullptr, nullptr, nullptr)
+                      : setup_shop_connection(c);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(c, SCHEMA, nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(c, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = put_meta(c, "dict", di->def->name, false);
-    if (rc == SQLITE_OK)
-        rc = put_meta(c, "fingerprint", di->fingerprint, false);
-    if (rc == SQLITE_OK)
-        rc = put_meta(c, "format", "1", true);
-    if (rc == SQLITE_OK)
-        rc = put_meta(c, "seq", "0", true);
+        rc = create_tables(c, own_file ? "" : name, *di);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
     std::string msg = c ? sqlite3_errmsg(c) : sqlite3_errstr(rc);
     sqlite3_close(c);
+    if (rc == SQLITE_OK && !own_file && !write_mark(fd, name)) {
+        rc = SQLITE_IOERR_WRITE;
+        msg = std::strerror(errno);
+    }
     ::close(fd);
     if (rc != SQLITE_OK) {
         ::unlink(path.c_str());
-        return fail(map_sqlite(rc), path + ": " + msg);
+        return fail(map_sqlite(rc), file + ": " + msg);
     }
     return result(DONE);
 }
@@ -168,7 +142,7 @@ int16_t check_database(int dbn, std::string* report)
     // Records: known type, full size; count the key entries they need.
     long long expected_keys = 0;
     {
-        Query q("SELECT dba, rtype, length(data) FROM " + S + ".nw_rec ORDER BY dba");
+        Query q(sql_for(*db, "SELECT dba, rtype, length(data) FROM @.nw_rec ORDER BY dba"));
         while (q.s && sqlite3_step(q.s) == SQLITE_ROW) {
             long long dba = sqlite3_column_int64(q.s, 0);
             int t = sqlite3_column_int(q.s, 1);
@@ -186,9 +160,10 @@ int16_t check_database(int dbn, std::string* report)
     // Each key entry must be the key of its record; unique keys unique.
     long long keys = 0;
     {
-        Query q("SELECT k.kfield, k.kval, k.dba, r.rtype, r.data FROM " + S +
-                ".nw_key k LEFT JOIN " + S +
-                ".nw_rec r ON r.dba = k.dba ORDER BY k.kfield, k.kval, k.dba");
+        Query q(sql_for(*db,
+                        "SELECT k.kfield, k.kval, k.dba, r.rtype, r.data FROM @.nw_key k "
+                        "LEFT JOIN @.nw_rec r ON r.dba = k.dba ORDER BY k.kfield, k.kval, k.dba"));
+        bool have_prev = false;
         int32_t prev_field = 0;
         std::string prev_val;
         uint8_t buf[MAX_KEY];
@@ -218,8 +193,9 @@ int16_t check_database(int dbn, std::string* report)
             size_t en = encode_key_from_record(*k, rec.data(), buf);
             if (en != kv.size() || std::memcmp(buf, kv.data(), en) != 0)
                 fault(where + ": value differs from the record");
-            if (k->kind == KeyKind::Unique && f == prev_field && kv == prev_val)
+            if (k->kind == KeyKind::Unique && have_prev && f == prev_field && kv == prev_val)
                 fault(where + ": unique key repeated");
+            have_prev = true;
             prev_field = f;
             prev_val = kv;
         }
@@ -230,7 +206,7 @@ int16_t check_database(int dbn, std::string* report)
     // Set links: known set, owner and member of the right types, order values.
     long long seq = 0;
     {
-        Query q("SELECT v FROM " + S + ".nw_meta WHERE k = 'seq'");
+        Query q("SELECT v FROM " + db->table("nw_meta") + " WHERE k = 'seq'");
         if (q.s && sqlite3_step(q.s) == SQLITE_ROW)
             seq = sqlite3_column_int64(q.s, 0);
         else
@@ -239,9 +215,10 @@ int16_t check_database(int dbn, std::string* report)
             seq = db->seq;  // counted in the open transaction
     }
     {
-        Query q("SELECT s.setno, s.owner, s.ord, s.member, o.rtype, m.rtype, m.data FROM " + S +
-                ".nw_set s LEFT JOIN " + S + ".nw_rec o ON o.dba = s.owner LEFT JOIN " + S +
-                ".nw_rec m ON m.dba = s.member");
+        Query q(sql_for(*db,
+                        "SELECT s.setno, s.owner, s.ord, s.member, o.rtype, m.rtype, m.data "
+                        "FROM @.nw_set s LEFT JOIN @.nw_rec o ON o.dba = s.owner "
+                        "LEFT JOIN @.nw_rec m ON m.dba = s.member"));
         uint8_t buf[MAX_KEY];
         while (q.s && sqlite3_step(q.s) == SQLITE_ROW) {
             int32_t setno = sqlite3_column_int(q.s, 0);

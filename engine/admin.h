@@ -15,10 +15,18 @@ namespace engine {
 // the name is not 1-31 of [A-Za-z0-9_-] or the path would be too long.
 std::string database_path(const char* name);
 
-// Creates an empty database file `name` for the registered dictionary
-// `dict_name` (nullptr: the dictionary of the same name). Never overwrites:
-// an existing file gives E_FILE_OPEN. Other statuses: E_NAME, E_BAD_DB.
-int16_t create_database(const char* name, const char* dict_name);
+// The shop file of DBFPATH (or "."), "tqshop.db": the tables of every
+// database of the directory that is not a file of its own.
+std::string shop_path();
+
+// Creates an empty database `name` for the registered dictionary
+// `dict_name` (nullptr: the dictionary of the same name): its tables in the
+// shop file and its lock file NAME, or with own_file one SQLite file NAME of
+// its own. Never overwrites: an existing file NAME gives E_FILE_OPEN (tables
+// left in the shop file without their lock file are replaced). Other
+// statuses: E_NAME, E_BAD_DB.
+int16_t create_database(const char* name, const char* dict_name, bool own_file = false);
+
 
 // The dictionary of an open database.
 const Dictionary* db_dictionary(int dbn);

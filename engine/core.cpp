@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,57 +27,57 @@ std::string g_message;
 
 const char* const STMT_SQL[STMT_COUNT] = {
     // KEY_GE
-    "SELECT k.kval, k.dba, r.data FROM %1$s.nw_key k CROSS JOIN %1$s.nw_rec r ON r.dba = k.dba "
+    "SELECT k.kval, k.dba, r.data FROM @.nw_key k CROSS JOIN @.nw_rec r ON r.dba = k.dba "
     "WHERE k.kfield = ?1 AND k.kval >= ?2 ORDER BY k.kval, k.dba LIMIT 1",
     // KEY_AFTER
-    "SELECT k.kval, k.dba, r.data FROM %1$s.nw_key k CROSS JOIN %1$s.nw_rec r ON r.dba = k.dba "
+    "SELECT k.kval, k.dba, r.data FROM @.nw_key k CROSS JOIN @.nw_rec r ON r.dba = k.dba "
     "WHERE k.kfield = ?1 AND (k.kval, k.dba) > (?2, ?3) ORDER BY k.kval, k.dba LIMIT 1",
     // KEY_BEFORE
-    "SELECT k.kval, k.dba, r.data FROM %1$s.nw_key k CROSS JOIN %1$s.nw_rec r ON r.dba = k.dba "
+    "SELECT k.kval, k.dba, r.data FROM @.nw_key k CROSS JOIN @.nw_rec r ON r.dba = k.dba "
     "WHERE k.kfield = ?1 AND (k.kval, k.dba) < (?2, ?3) ORDER BY k.kval DESC, k.dba DESC LIMIT 1",
     // KEY_LT
-    "SELECT k.kval, k.dba, r.data FROM %1$s.nw_key k CROSS JOIN %1$s.nw_rec r ON r.dba = k.dba "
+    "SELECT k.kval, k.dba, r.data FROM @.nw_key k CROSS JOIN @.nw_rec r ON r.dba = k.dba "
     "WHERE k.kfield = ?1 AND k.kval < ?2 ORDER BY k.kval DESC, k.dba DESC LIMIT 1",
     // KEY_FIRST
-    "SELECT k.kval, k.dba, r.data FROM %1$s.nw_key k CROSS JOIN %1$s.nw_rec r ON r.dba = k.dba "
+    "SELECT k.kval, k.dba, r.data FROM @.nw_key k CROSS JOIN @.nw_rec r ON r.dba = k.dba "
     "WHERE k.kfield = ?1 ORDER BY k.kval, k.dba LIMIT 1",
     // KEY_LAST
-    "SELECT k.kval, k.dba, r.data FROM %1$s.nw_key k CROSS JOIN %1$s.nw_rec r ON r.dba = k.dba "
+    "SELECT k.kval, k.dba, r.data FROM @.nw_key k CROSS JOIN @.nw_rec r ON r.dba = k.dba "
     "WHERE k.kfield = ?1 ORDER BY k.kval DESC, k.dba DESC LIMIT 1",
     // KEY_TAKEN
-    "SELECT dba FROM %1$s.nw_key WHERE kfield = ?1 AND kval = ?2 AND dba <> ?3 LIMIT 1",
+    "SELECT dba FROM @.nw_key WHERE kfield = ?1 AND kval = ?2 AND dba <> ?3 LIMIT 1",
     // KEY_INSERT
-    "INSERT INTO %1$s.nw_key (kfield, kval, dba) VALUES (?1, ?2, ?3)",
+    "INSERT INTO @.nw_key (kfield, kval, dba) VALUES (?1, ?2, ?3)",
     // KEY_DELETE
-    "DELETE FROM %1$s.nw_key WHERE kfield = ?1 AND kval = ?2 AND dba = ?3",
+    "DELETE FROM @.nw_key WHERE kfield = ?1 AND kval = ?2 AND dba = ?3",
     // REC_GET
-    "SELECT rtype, data FROM %1$s.nw_rec WHERE dba = ?1",
+    "SELECT rtype, data FROM @.nw_rec WHERE dba = ?1",
     // REC_INSERT
-    "INSERT INTO %1$s.nw_rec (rtype, data) VALUES (?1, ?2)",
+    "INSERT INTO @.nw_rec (rtype, data, dba) VALUES (?1, ?2, ?3)",
     // REC_UPDATE
-    "UPDATE %1$s.nw_rec SET data = ?2 WHERE dba = ?1",
+    "UPDATE @.nw_rec SET data = ?2 WHERE dba = ?1",
     // REC_DELETE
-    "DELETE FROM %1$s.nw_rec WHERE dba = ?1",
+    "DELETE FROM @.nw_rec WHERE dba = ?1",
     // REC_SCAN
-    "SELECT dba, rtype, data FROM %1$s.nw_rec WHERE dba > ?1 ORDER BY dba LIMIT 1",
+    "SELECT dba, rtype, data FROM @.nw_rec WHERE dba > ?1 ORDER BY dba LIMIT 1",
     // REC_SCAN_TYPE
-    "SELECT dba, rtype, data FROM %1$s.nw_rec WHERE dba > ?1 AND rtype = ?2 ORDER BY dba LIMIT 1",
+    "SELECT dba, rtype, data FROM @.nw_rec WHERE dba > ?1 AND rtype = ?2 ORDER BY dba LIMIT 1",
     // SET_OF_MEMBER
-    "SELECT owner, ord FROM %1$s.nw_set WHERE member = ?1 AND setno = ?2",
+    "SELECT owner, ord FROM @.nw_set WHERE member = ?1 AND setno = ?2",
     // SET_INSERT
-    "INSERT INTO %1$s.nw_set (setno, owner, ord, member) VALUES (?1, ?2, ?3, ?4)",
+    "INSERT INTO @.nw_set (setno, owner, ord, member) VALUES (?1, ?2, ?3, ?4)",
     // SET_DELETE_MEMBER
-    "DELETE FROM %1$s.nw_set WHERE member = ?1 AND setno = ?2",
+    "DELETE FROM @.nw_set WHERE member = ?1 AND setno = ?2",
     // SET_MEMBERSHIPS
-    "SELECT setno, owner, ord FROM %1$s.nw_set WHERE member = ?1 ORDER BY setno",
+    "SELECT setno, owner, ord FROM @.nw_set WHERE member = ?1 ORDER BY setno",
     // SET_ANY_MEMBER
-    "SELECT 1 FROM %1$s.nw_set WHERE setno = ?1 AND owner = ?2 LIMIT 1",
+    "SELECT 1 FROM @.nw_set WHERE setno = ?1 AND owner = ?2 LIMIT 1",
     // SET_DELETE_OWNER
-    "DELETE FROM %1$s.nw_set WHERE setno = ?1 AND owner = ?2",
+    "DELETE FROM @.nw_set WHERE setno = ?1 AND owner = ?2",
     // SET_UPDATE_ORD
-    "UPDATE %1$s.nw_set SET ord = ?3 WHERE member = ?1 AND setno = ?2",
+    "UPDATE @.nw_set SET ord = ?3 WHERE member = ?1 AND setno = ?2",
     // SEQ_STORE
-    "UPDATE %1$s.nw_meta SET v = ?1 WHERE k = 'seq'",
+    "UPDATE @.nw_meta SET v = ?1 WHERE k = 'seq'",
 };
 
 const char* const TX_SQL[TX_STMT_COUNT] = {
@@ -131,9 +132,9 @@ int16_t open_fail(int16_t status, const std::string& detail)
 }
 
 // Reads one text value of nw_meta; SQLITE_ROW on success.
-int read_meta(const std::string& schema, const char* key, std::string* out)
+int read_meta(const Db& db, const char* key, std::string* out)
 {
-    std::string sql = "SELECT v FROM " + schema + ".nw_meta WHERE k = ?1";
+    std::string sql = "SELECT v FROM " + db.table("nw_meta") + " WHERE k = ?1";
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(eng().conn, sql.c_str(), -1, &s, nullptr);
     if (rc != SQLITE_OK)
@@ -149,9 +150,9 @@ int read_meta(const std::string& schema, const char* key, std::string* out)
 }
 
 // The stored set sequence; -1 when the file lacks it (connect then fails).
-int read_seq(const std::string& schema, int64_t* out)
+int read_seq(const Db& db, int64_t* out)
 {
-    std::string sql = "SELECT v FROM " + schema + ".nw_meta WHERE k = 'seq'";
+    std::string sql = "SELECT v FROM " + db.table("nw_meta") + " WHERE k = 'seq'";
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(eng().conn, sql.c_str(), -1, &s, nullptr);
     if (rc != SQLITE_OK)
@@ -225,14 +226,37 @@ Db* db_for_slow(int dbn, int16_t* status)
     return e.dbs[static_cast<size_t>(dbn)].get();
 }
 
+std::string Db::table(const char* base) const
+{
+    if (stored_as.empty())
+        return schema + "." + base;
+    return "main.\"" + stored_as + "." + base + "\"";
+}
+
+std::string sql_for(const Db& db, const std::string& text)
+{
+    std::string out;
+    size_t at = 0;
+    for (size_t i; (i = text.find("@.", at)) != std::string::npos;) {
+        out.append(text, at, i - at);
+        size_t end = i + 2;
+        while (end < text.size() &&
+               (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        out += db.table(text.substr(i + 2, end - i - 2).c_str());
+        at = end;
+    }
+    out.append(text, at, std::string::npos);
+    return out;
+}
+
 sqlite3_stmt* prepare_stmt(Db& db, Stmt s)
 {
     sqlite3_stmt*& p = db.st[s];
     if (!p) {
-        char sql[512];
-        std::snprintf(sql, sizeof sql, STMT_SQL[s], db.schema.c_str());
-        if (sqlite3_prepare_v3(eng().conn, sql, -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) !=
-            SQLITE_OK)
+        std::string sql = sql_for(db, STMT_SQL[s]);
+        if (sqlite3_prepare_v3(eng().conn, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &p,
+                               nullptr) != SQLITE_OK)
             p = nullptr;
     }
     return p;
@@ -326,6 +350,7 @@ int fetch_image_slow(Db& db)
 void after_rollback()
 {
     for (auto& d : eng().dbs) {
+        d->rolled_back = true;
         if (d->cur == 0)
             continue;
         if (load_current(*d, d->cur) != SQLITE_OK) {
@@ -438,6 +463,10 @@ std::string database_path(const char* name)
     }
     const char* dir = std::getenv("DBFPATH");
     std::string p = (dir && *dir) ? dir : ".";
+    // SQLite takes a name beginning with "file:" as a URI; a relative path
+    // led by "./" is always the plain file, the one that is locked.
+    if (p[0] != '/' && p.compare(0, 2, "./") != 0 && p != ".")
+        p = "./" + p;
     if (p.back() != '/')
         p += '/';
     p += name;
@@ -467,11 +496,11 @@ int16_t open(const char* names, const char* mode)
             at = semi + 1;
         }
     }
+    bool shop = false;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string& name = list[i];
         auto d = std::make_unique<Db>();
         d->name = name;
-        d->schema = i == 0 ? "main" : "db" + std::to_string(i);
         d->path = database_path(name.c_str());
         if (d->path.empty())
             return open_fail(E_NAME, "database name '" + name + "' (1-31 of A-Z a-z 0-9 _ -)");
@@ -489,42 +518,66 @@ int16_t open(const char* names, const char* mode)
                 d->path + (err == EWOULDBLOCK ? " is in use by another program"
                                               : std::string(": ") + std::strerror(err)));
         }
+        d->stored_as = stored_in_shop(d->fd);
+        shop = shop || !d->stored_as.empty();
         d->image.reserve(4096);
         e.dbs.push_back(std::move(d));
     }
-    int rc = sqlite3_open_v2(e.dbs[0]->path.c_str(), &e.conn,
+    // The shop file is main; databases that are files of their own are
+    // attached to it (or the first of them is main when none is in the shop).
+    bool main_taken = shop;
+    int attached = 0;
+    for (auto& d : e.dbs) {
+        if (!d->stored_as.empty() || !main_taken)
+            d->schema = "main";
+        else
+            d->schema = "db" + std::to_string(++attached);
+        main_taken = true;
+    }
+    std::string main_path = shop ? shop_path() : e.dbs[0]->path;
+    int rc = sqlite3_open_v2(main_path.c_str(), &e.conn,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string m = e.conn ? sqlite3_errmsg(e.conn) : sqlite3_errstr(rc);
-        return open_fail(map_sqlite(rc), e.dbs[0]->path + ": " + m);
+        return open_fail(map_sqlite(rc), main_path + ": " + m);
     }
     sqlite3_extended_result_codes(e.conn, 1);
-    exec("PRAGMA locking_mode = EXCLUSIVE");
-    for (size_t i = 1; i < e.dbs.size(); ++i) {
-        sqlite3_stmt* s = nullptr;
-        std::string sql = "ATTACH DATABASE ?1 AS " + e.dbs[i]->schema;
-        rc = sqlite3_prepare_v2(e.conn, sql.c_str(), -1, &s, nullptr);
+    exec("PRAGMA temp_store = MEMORY");
+    rc = shop ? setup_shop_connection(e.conn) : exec("PRAGMA main.locking_mode = EXCLUSIVE");
+    if (rc != SQLITE_OK)
+        return open_fail(map_sqlite(rc), main_path + ": " + sqlite3_errmsg(e.conn));
+    for (auto& d : e.dbs) {
+        if (d->schema == "main")
+            continue;
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "ATTACH DATABASE ?1 AS " + d->schema;
+        rc = sqlite3_prepare_v2(e.conn, sql.c_str(), -1, &st, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_bind_text(s, 1, e.dbs[i]->path.c_str(), -1, SQLITE_TRANSIENT);
-            rc = sqlite3_step(s);
+            sqlite3_bind_text(st, 1, d->path.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
             if (rc == SQLITE_DONE)
                 rc = SQLITE_OK;
         }
-        sqlite3_finalize(s);
+        sqlite3_finalize(st);
+        if (rc == SQLITE_OK)
+            rc = exec(("PRAGMA " + d->schema + ".locking_mode = EXCLUSIVE").c_str());
         if (rc != SQLITE_OK) {
             std::string m = sqlite3_errmsg(e.conn);
-            return open_fail(map_sqlite(rc), e.dbs[i]->path + ": " + m);
+            return open_fail(map_sqlite(rc), d->path + ": " + m);
         }
     }
     for (auto& d : e.dbs) {
-        std::string pragmas = "PRAGMA " + d->schema + ".journal_mode = DELETE; PRAGMA " +
-                              d->schema + ".synchronous = FULL";
-        rc = exec(pragmas.c_str());
+        rc = SQLITE_OK;
+        if (d->stored_as.empty()) {
+            std::string pragmas = "PRAGMA " + d->schema + ".journal_mode = DELETE; PRAGMA " +
+                                  d->schema + ".synchronous = FULL";
+            rc = exec(pragmas.c_str());
+        }
         std::string dict_name, fp;
         if (rc == SQLITE_OK)
-            rc = read_meta(d->schema, "dict", &dict_name);
+            rc = read_meta(*d, "dict", &dict_name);
         if (rc == SQLITE_ROW)
-            rc = read_meta(d->schema, "fingerprint", &fp);
+            rc = read_meta(*d, "fingerprint", &fp);
         if (rc != SQLITE_ROW) {
             std::string m = sqlite3_errmsg(e.conn);
             int16_t st = map_sqlite(rc);
@@ -532,18 +585,18 @@ int16_t open(const char* names, const char* mode)
                 st = E_DICTIONARY;
             return open_fail(st, d->path + ": not a database of this engine (" + m + ")");
         }
-        const DictInfo* own = find_dict_info(d->name.c_str());
-        if (own && dict_name != d->name)
+        const DictInfo* own_dict = find_dict_info(d->name.c_str());
+        if (own_dict && dict_name != d->name)
             return open_fail(E_DICTIONARY,
                              d->path + " holds database " + dict_name + ", not " + d->name);
-        const DictInfo* di = own ? own : find_dict_info(dict_name.c_str());
+        const DictInfo* di = own_dict ? own_dict : find_dict_info(dict_name.c_str());
         if (!di)
             return open_fail(E_BAD_DB,
                              "no dictionary " + dict_name + " in this program for " + d->path);
         if (di->fingerprint != fp)
             return open_fail(E_DICTIONARY,
                              d->path + " was made with another dictionary of " + dict_name);
-        rc = read_seq(d->schema, &d->seq);
+        rc = read_seq(*d, &d->seq);
         if (rc != SQLITE_OK)
             return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errmsg(e.conn));
         d->dict = di;
@@ -627,6 +680,14 @@ static int16_t roll_back(Engine& e)
     return result(DONE);
 }
 
+// A failed COMMIT that is past its commit point: the directory sync after
+// the super-journal's deletion (the only delete SQLite syncs) failed, and
+// with the super-journal gone the files' journals are no longer hot.
+static bool committed_anyway(int rc)
+{
+    return rc == SQLITE_IOERR_DIR_FSYNC && sqlite3_get_autocommit(eng().conn);
+}
+
 int16_t tx_end(bool* committed)
 {
     Engine& e = eng();
@@ -638,9 +699,24 @@ int16_t tx_end(bool* committed)
     if (e.tx_failed) {
         return roll_back(e);
     }
+    e.checkpoint_rc = SQLITE_OK;
     int rc = store_sequences();
     if (rc == SQLITE_DONE)
         rc = run_tx(TX_COMMIT);
+    // The log holds the commit; copying it into the shop file failed.
+    bool checkpoint_failed = rc == SQLITE_DONE && e.checkpoint_rc != SQLITE_OK;
+    if (checkpoint_failed || committed_anyway(rc)) {
+        if (checkpoint_failed)
+            rc = e.checkpoint_rc;
+        std::string m = checkpoint_failed ? sqlite3_errstr(rc) : sqlite3_errmsg(e.conn);
+        e.tx = false;
+        e.tx_failed = false;
+        if (committed)
+            *committed = true;
+        return fail(
+            map_sqlite(rc),
+            "commit of " + e.tx_name + ": stored, but the disk reported an error afterwards: " + m);
+    }
     if (rc != SQLITE_DONE) {
         std::string m = sqlite3_errmsg(e.conn);
         if (!sqlite3_get_autocommit(e.conn))

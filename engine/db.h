@@ -127,7 +127,9 @@ const char* db_name(int dbn);  // open name of a database, nullptr when not open
 // Any negative status of a call inside a transaction marks it failed.
 int16_t tx_begin(const char* name);  // E_TX_ACTIVE when one is open
 // Commits; when the transaction was marked failed it is rolled back instead.
-// *committed (optional) tells which happened. E_TX_NONE without one.
+// *committed (optional) tells which happened. E_TX_NONE without one. A
+// negative status with *committed true: the transaction is stored, but a
+// sync after its commit point failed (the disk reported an error).
 int16_t tx_end(bool* committed = nullptr);
 int16_t tx_abort();     // rolls back; E_TX_NONE without one
 void tx_mark_failed();  // the open transaction's end aborts it
@@ -156,13 +158,16 @@ int16_t keyprev(int32_t field, int dbn);
 
 // ---- Records -----------------------------------------------------------
 // Buffers hold the record's full size (the dictionary's size).
+// recread/recwrite with a record type (not 0): the buffer is a record of
+// that type; a current record of another type is refused with
+// E_NO_RECORD_TYPE, nothing read or written.
 int16_t fillnew(int32_t rtype, const void* record,
-                int dbn);                       // 0 new record current; 3 nothing stored
-int16_t recread(void* record, int dbn);         // E_NO_CURRENT
-int16_t recwrite(const void* record, int dbn);  // 0; 3 nothing written
-int16_t crget(DbAddr* dba, int dbn);            // E_NO_CURRENT (and *dba = 0)
-int16_t crset(const DbAddr* dba, int dbn);      // E_BAD_ADDRESS
-int16_t crtype(int32_t* rtype, int dbn);        // E_NO_CURRENT
+                int dbn);  // 0 new record current; 3 nothing stored
+int16_t recread(void* record, int dbn, int32_t rtype = 0);         // E_NO_CURRENT
+int16_t recwrite(const void* record, int dbn, int32_t rtype = 0);  // 0; 3 nothing written
+int16_t crget(DbAddr* dba, int dbn);                               // E_NO_CURRENT (and *dba = 0)
+int16_t crset(const DbAddr* dba, int dbn);                         // E_BAD_ADDRESS
+int16_t crtype(int32_t* rtype, int dbn);                           // E_NO_CURRENT
 // One field of the current record, by its width. E_BAD_FIELD, E_COMPOUND,
 // E_FIELD_NOT_IN_RECORD; crwrite 3 on a unique-key conflict.
 int16_t crread(int32_t field, void* value, int dbn);

@@ -139,8 +139,12 @@ struct SetCursor {
 struct Db {
     std::string name;
     std::string schema;  // "main", "db1", ...
-    std::string path;
-    int fd = -1;  // holds the exclusive lock
+    std::string path;    // its own file, or the lock file of a database in the shop file
+    // In the shop file: the name its tables carry ("NAME.nw_rec"); empty
+    // for a database that is its own file (tables "nw_rec").
+    std::string stored_as;
+    std::string table(const char* base) const;  // qualified name of a table
+    int fd = -1;                                // holds the exclusive lock
     const DictInfo* dict = nullptr;
     DbAddr cur = 0;
     int32_t cur_type = 0;
@@ -148,6 +152,12 @@ struct Db {
     // counted here and stored once before the commit.
     int64_t seq = 0;
     bool seq_dirty = false;
+    // A rollback also takes back SQLite's address sequence: once one has
+    // happened, new records are given addresses after the highest one this
+    // open gave, so that an address a program still holds never comes back
+    // for another record.
+    DbAddr last_given = 0;
+    bool rolled_back = false;
     std::vector<uint8_t> image;  // the current record as stored
     // During a set walk the image is column 1 of the walk's row (image_row)
     // and `image` is copied only when a call needs it; after the walk's end
@@ -169,8 +179,20 @@ struct Engine {
     bool tx_failed = false;
     std::string tx_name;
     sqlite3_stmt* txs[TX_STMT_COUNT] = {};
-    std::vector<SetCursor*> live;  // set walks stepping or positioned by their member
+    std::vector<SetCursor*> live;   // set walks stepping or positioned by their member
+    int checkpoint_rc = SQLITE_OK;  // a failed copy of the shop file's log since the last commit
 };
+
+// The shop file (shop.cpp). The database whose lock file fd is: its name in
+// the shop file, or empty when the file is a database of its own.
+std::string stored_in_shop(int fd);
+// Pragmas and the log checkpoint of a connection whose main is the shop file.
+int setup_shop_connection(sqlite3* c);
+// Makes the tables of a database (in the shop file under `name`; its own
+// file's when empty) and its meta rows; an SQLite result.
+int create_tables(sqlite3* c, const std::string& name, const DictInfo& di);
+std::string mark_text(const std::string& name);    // the lock file's text
+bool write_mark(int fd, const std::string& name);  // writes and syncs it
 
 // Stops every set walk and fixes its position as an order value: before
 // any write and transaction change.
@@ -208,6 +230,8 @@ inline Db* db_for(int dbn, int16_t* status)
         return g_engine.dbs[i].get();
     return db_for_slow(dbn, status);
 }
+// SQL text with every "@.nw_TABLE" replaced by the database's table.
+std::string sql_for(const Db& db, const std::string& text);
 sqlite3_stmt* prepare_stmt(Db& db, Stmt s);
 inline sqlite3_stmt* stmt(Db& db, Stmt s)
 {

@@ -115,6 +115,16 @@ int resort_member(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec)
 
 namespace {
 
+// Binds the address of a new record (REC_INSERT ?3): SQLite's choice, or
+// after a rollback the next one after every address given.
+void bind_new_address(sqlite3_stmt* s, const Db& db)
+{
+    if (db.rolled_back && db.last_given > 0)
+        sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(db.last_given) + 1);
+    else
+        sqlite3_bind_null(s, 3);
+}
+
 // Replaces the current record's image by `rec` with its keys and sorted
 // set places; 0, 3 or the failure status. Keys and set places that keep
 // their values are neither checked nor rewritten, so a rewrite of other
@@ -222,12 +232,27 @@ int16_t rewrite(Db& db, const RecordInfo& r, const uint8_t* rec, const char* wha
     return fail(E_CORRUPT, "record type " + std::to_string(db.cur_type) + " not in the dictionary");
 }
 
-// The current record and its record description, or nullptr with the status set.
-inline const RecordInfo* current(Db& db, int16_t* st)
+[[gnu::cold, gnu::noinline]] int16_t other_type(Db& db, int32_t rtype)
+{
+    const RecordInfo* want = db.dict->record(rtype);
+    return fail(E_NO_RECORD_TYPE, "record " + std::to_string(db.cur) + " in " + db.name + " is " +
+                                      db.dict->record(db.cur_type)->def->name + ", not " +
+                                      (want ? want->def->name : std::to_string(rtype)));
+}
+
+// The current record and its record description, or nullptr with the status
+// set; with a type (not 0) only a current record of that type.
+inline const RecordInfo* current(Db& db, int16_t* st, int32_t rtype = 0)
 {
     const RecordInfo* r = db.cur ? db.dict->record(db.cur_type) : nullptr;
-    if (!r)
+    if (!r) {
         *st = no_current(db);
+        return nullptr;
+    }
+    if (rtype != 0 && rtype != db.cur_type) {
+        *st = other_type(db, rtype);
+        return nullptr;
+    }
     return r;
 }
 
@@ -324,6 +349,7 @@ int16_t fillnew(int32_t rtype, const void* record, int dbn)
             return sqlite_fail(sqlite3_errcode(eng().conn), "fillnew");
         sqlite3_bind_int(u, 1, rtype);
         sqlite3_bind_blob(u, 2, rec, static_cast<int>(r->def->size), SQLITE_STATIC);
+        bind_new_address(u, *db);
         int rc = sqlite3_step(u);
         if (rc != SQLITE_DONE)
             return single_failed(rc, "fillnew");
@@ -338,6 +364,7 @@ int16_t fillnew(int32_t rtype, const void* record, int dbn)
             return fail(E_SYSTEM, "database addresses used up in " + db->name);
         }
         db->cur = static_cast<DbAddr>(id);
+        db->last_given = db->cur > db->last_given ? db->cur : db->last_given;
         db->cur_type = rtype;
         set_image(*db, rec, r->def->size);
         return result(DONE);
@@ -352,6 +379,7 @@ int16_t fillnew(int32_t rtype, const void* record, int dbn)
             return w.abort_sqlite(sqlite3_errcode(eng().conn), "fillnew");
         sqlite3_bind_int(u, 1, rtype);
         sqlite3_bind_blob(u, 2, rec, static_cast<int>(r->def->size), SQLITE_STATIC);
+        bind_new_address(u, *db);
         int rc = sqlite3_step(u);
         if (rc != SQLITE_DONE)
             return w.abort_sqlite(rc, "fillnew");
@@ -367,18 +395,19 @@ int16_t fillnew(int32_t rtype, const void* record, int dbn)
     if (st != DONE)
         return st;
     db->cur = dba;
+    db->last_given = dba > db->last_given ? dba : db->last_given;
     db->cur_type = rtype;
     set_image(*db, rec, r->def->size);
     return result(DONE);
 }
 
-int16_t recread(void* record, int dbn)
+int16_t recread(void* record, int dbn, int32_t rtype)
 {
     int16_t st;
     Db* db = db_for(dbn, &st);
     if (!db)
         return st;
-    const RecordInfo* r = current(*db, &st);
+    const RecordInfo* r = current(*db, &st, rtype);
     if (!r)
         return st;
     const void* p;
@@ -401,13 +430,13 @@ int16_t recread(void* record, int dbn)
     return result(DONE);
 }
 
-int16_t recwrite(const void* record, int dbn)
+int16_t recwrite(const void* record, int dbn, int32_t rtype)
 {
     int16_t st;
     Db* db = db_for(dbn, &st);
     if (!db)
         return st;
-    const RecordInfo* r = current(*db, &st);
+    const RecordInfo* r = current(*db, &st, rtype);
     if (!r)
         return st;
     if (st = load_image(*db, *r, "recwrite"); st != DONE)
@@ -609,36 +638,35 @@ int16_t initfile(int16_t file, int dbn)
     if (it == db->dict->files.end())
         return fail(E_BAD_FILE, "file " + std::to_string(file) + " of " + db->name);
     const FileDef& f = *it->second;
-    const std::string& S = db->schema;
     Writer w;
     if (!w.ok())
         return w.abort_sqlite(w.rc(), "initfile");
     std::vector<int32_t> types;
     if (f.kind == FileKind::Keys) {
         for (int32_t k : f.items)
-            if (run(w, *db, "DELETE FROM " + S + ".nw_key WHERE kfield = ?1", k, 0, false,
-                    "initfile") != DONE)
+            if (run(w, *db, "DELETE FROM " + db->table("nw_key") + " WHERE kfield = ?1", k, 0,
+                    false, "initfile") != DONE)
                 return status_word;
     } else {
         for (int32_t t : f.items) {
             const RecordInfo* r = db->dict->record(t);
             types.push_back(t);
             for (const KeyInfo* k : r->keys)
-                if (run(w, *db, "DELETE FROM " + S + ".nw_key WHERE kfield = ?1", k->number, 0,
-                        false, "initfile") != DONE)
+                if (run(w, *db, "DELETE FROM " + db->table("nw_key") + " WHERE kfield = ?1",
+                        k->number, 0, false, "initfile") != DONE)
                     return status_word;
             for (const SetInfo* s : r->owns)
-                if (run(w, *db, "DELETE FROM " + S + ".nw_set WHERE setno = ?1", s->def->number, 0,
-                        false, "initfile") != DONE)
+                if (run(w, *db, "DELETE FROM " + db->table("nw_set") + " WHERE setno = ?1",
+                        s->def->number, 0, false, "initfile") != DONE)
                     return status_word;
             for (const SetInfo* s : r->member_of)
                 if (run(w, *db,
-                        "DELETE FROM " + S +
-                            ".nw_set WHERE setno = ?1 AND member IN (SELECT dba FROM " + S +
-                            ".nw_rec WHERE rtype = ?2)",
+                        "DELETE FROM " + db->table("nw_set") +
+                            " WHERE setno = ?1 AND member IN (SELECT dba FROM " +
+                            db->table("nw_rec") + " WHERE rtype = ?2)",
                         s->def->number, t, true, "initfile") != DONE)
                     return status_word;
-            if (run(w, *db, "DELETE FROM " + S + ".nw_rec WHERE rtype = ?1", t, 0, false,
+            if (run(w, *db, "DELETE FROM " + db->table("nw_rec") + " WHERE rtype = ?1", t, 0, false,
                     "initfile") != DONE)
                 return status_word;
         }

@@ -159,14 +159,13 @@ int settle(SetCursor& sc)
     }
     if (!sc.walk) {
         // A set of one member type needs no type column.
-        char sql[512];
-        std::snprintf(
-            sql, sizeof sql,
-            "SELECT r.dba, r.data%2$s FROM %1$s.nw_set s CROSS JOIN %1$s.nw_rec r "
-            "ON r.dba = s.member WHERE s.setno = ?1 AND s.owner = ?2 AND s.ord > ?3 ORDER BY s.ord",
-            c.db->schema.c_str(), c.set->def->members.size() == 1 ? "" : ", r.rtype");
-        if (sqlite3_prepare_v3(eng().conn, sql, -1, SQLITE_PREPARE_PERSISTENT, &sc.walk, nullptr) !=
-            SQLITE_OK)
+        std::string sql =
+            sql_for(*c.db, std::string("SELECT r.dba, r.data") +
+                               (c.set->def->members.size() == 1 ? "" : ", r.rtype") +
+                               " FROM @.nw_set s CROSS JOIN @.nw_rec r ON r.dba = s.member WHERE "
+                               "s.setno = ?1 AND s.owner = ?2 AND s.ord > ?3 ORDER BY s.ord");
+        if (sqlite3_prepare_v3(eng().conn, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &sc.walk,
+                               nullptr) != SQLITE_OK)
             return sqlite_fail(sqlite3_errcode(eng().conn), "set walk");
         sc.db = c.db;
         sc.setno = c.set->def->number;

@@ -7,6 +7,9 @@
 #include "common/views.h"
 #include "reports/statement.h"
 
+char output_kind = 'N';
+short statement_continues = 0;
+
 namespace {
 
 constexpr const char* MONEY = "#.###.###@##";

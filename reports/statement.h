@@ -7,20 +7,11 @@
 
 #include "databases/tq9db.h"
 
-namespace kit {
-struct MemFile;
-}
-
 // The output of the report being printed ('N' screen, 'P' printer, 'L' file)
 // and the flag of a range that prints its later days to the first day's
 // output.
 extern char output_kind;
 extern short statement_continues;
-
-// The output set-up of tq8's reports (the list codes KASSALAS, KUMKASSA,
-// MYYJAYHD and KUMMYYJA): 0 to go on, -1 when the user gave up.
-short kassa_prms(const char* list_code, const char* period, const char* device, kit::MemFile* mf,
-                 char* kind);
 
 // ---- Totals
 

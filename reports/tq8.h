@@ -154,6 +154,13 @@ const char* start_date_refusal(const char* start, const char* period, const char
 
 // ---- The reports
 
+// The output of a report from the dialog's device code ('N' screen, 'P'
+// printer, 'L' file, into *output_kind) and its page layout in siv_prms from
+// the report defaults and the list's section of the choice file. The period
+// is not used. 0 to go on, -1 when the user gave up the file or the printer.
+short kassa_prms(const char* list_code, const char* period, const char* device, kit::MemFile* mf,
+                 char* output_kind);
+
 // A report of the dialog: (0, list code, period, device, start, end).
 using report_function = int (*)(int, const char* list, const char* period, const char* device,
                                 const char* start, const char* end);

@@ -2,6 +2,7 @@
 
 #include "common/choice.h"
 #include "till/payment_rows.h"
+#include "till/reprint.h"
 #include "till/sale_lines.h"
 #include "till/sales_form.h"
 #include "till/totals.h"
@@ -21,6 +22,7 @@ const kit::NameEntry tq1_names[] = {
     {"EF_ahinta", hook(EF_ahinta)},
     {"EF_kassa_koodi", hook(EF_kassa_koodi)},
     {"EF_kpl", hook(EF_kpl)},
+    {"EF_kuitti_nro", hook(EF_kuitti_nro)},
     {"EF_mtapa", hook(EF_mtapa)},
     {"EF_mtapamk", hook(EF_mtapamk)},
     {"EF_myyja_koodi", hook(EF_myyja_koodi)},
@@ -35,10 +37,20 @@ const kit::NameEntry tq1_names[] = {
     {"VAL_ahinta", validator(VAL_ahinta)},
     {"VAL_clist", validator(VAL_clist)},
     {"VAL_kpl", validator(VAL_kpl)},
+    {"VAL_kuitti_nro", validator(VAL_kuitti_nro)},
     {"VAL_mtapamk", validator(VAL_mtapamk)},
     {"VAL_saatumk", validator(VAL_saatumk)},
     {"VAL_tq10_fm", validator(VAL_tq10_fm)},
     {"VAL_tuotekoodi", validator(VAL_tuotekoodi)},
     {"VAL_yhteishinta", validator(VAL_yhteishinta)},
+    {"tm_kuitti", hook(tm_kuitti)},
+    {"tm_lahlista", hook(tm_lahlista)},
+    {"tm_lasku", hook(tm_lasku)},
+    {"tm_ok", hook(tm_ok)},
+    {"tm_pakettik", hook(tm_pakettik)},
+    {"tm_postienn", hook(tm_postienn)},
+    {"tm_tarra", hook(tm_tarra)},
+    {"tm_tulli_ilm", hook(tm_tulli_ilm)},
+    {"tm_tulli_lis", hook(tm_tulli_lis)},
     {nullptr, {}},
 };

@@ -149,7 +149,7 @@ int paiv_myy()
         dd_check(0, "paiv_myy/crset(myy_dba)");
         return 0;  // never rewrite some other record with the header
     }
-    engine::recwrite(&sale_header_buffer, tq1db::DB_KASSA);
+    engine::recwrite(&sale_header_buffer, tq1db::DB_KASSA, tq1db::MYY);
     dd_check(0, "paiv_myy/recwrite(myy)");
     return 0;
 }

@@ -23,6 +23,16 @@ void tell_not_stored(int32_t voucher)
     kit::error_show(text, true, true);
 }
 
+// The sale is stored whole; only a sync after its commit point failed.
+void tell_stored_despite_disk_error(int32_t voucher)
+{
+    char text[120];
+    std::snprintf(text, sizeof text,
+                  "Myynti %ld tallennettu; levy ilmoitti sen jälkeen virheestä. Paina <enter>",
+                  static_cast<long>(voucher));
+    kit::error_show(text, true, true);
+}
+
 bool cash_on_delivery(const myy& h)
 {
     for (const payment_slot& s : h.slot)
@@ -50,13 +60,15 @@ int store_accepted_sale(myy* header)
     if (!stored)
         engine::tx_mark_failed();
     bool committed = false;
-    engine::tx_end(&committed);
+    int16_t ended = engine::tx_end(&committed);
     if (!committed) {
         day_buffer = day_before;
         current_sale_address = sale_before;
         tell_not_stored(sale_form.voucher);
         return 1;
     }
+    if (ended != engine::DONE)
+        tell_stored_despite_disk_error(sale_form.voucher);
     print_documents(0, current_sale_address, 0);
     if (cash_on_delivery(*header))
         cod_form_not_in_use(current_sale_address);

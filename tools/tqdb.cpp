@@ -1,13 +1,17 @@
 // tqdb: creates, dumps, imports and checks the engine's databases.
 #include "tools/tqdb.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -179,7 +183,9 @@ int cmd_init(Out& o, int argc, char** argv)
         return usage(o);
     int rc = 0;
     for (; i < argc; ++i) {
-        if (engine::create_database(argv[i], dict ? dict : argv[i]) != 0) {
+        // A database named apart from its dictionary is not one of the
+        // shop's (a test database): it is a file of its own.
+        if (engine::create_database(argv[i], dict ? dict : argv[i], dict != nullptr) != 0) {
             std::fprintf(o.err, "tqdb: %s: %s\n", argv[i],
                          kit::to_utf8(engine::last_message()).c_str());
             rc = 1;
@@ -428,13 +434,77 @@ class Importer {
     std::vector<std::pair<engine::DbAddr, Connect>> pending_;
 };
 
+// The lines of an import file, read to its end or to the first error: a
+// file that cannot be read wholly is never taken as a shorter one.
+class LineReader {
+ public:
+    static constexpr size_t MAX_LINE = 1 << 20;
+
+    // Opens `path`; false with *why set when it is no file to read.
+    bool open(const char* path, std::string* why)
+    {
+        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+            *why = std::strerror(errno);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+            *why = "not a regular file";
+            return false;
+        }
+        return true;
+    }
+    ~LineReader()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    // Next line without its LF: 1, 0 at the end, -1 on an error (*why).
+    int next(std::string* line, std::string* why)
+    {
+        line->clear();
+        while (true) {
+            const char* lf = static_cast<const char*>(std::memchr(buf_ + at_, '\n', end_ - at_));
+            size_t n = lf ? static_cast<size_t>(lf - (buf_ + at_)) : end_ - at_;
+            line->append(buf_ + at_, n);
+            at_ += n;
+            if (line->size() > MAX_LINE) {
+                *why = "a line longer than " + std::to_string(MAX_LINE) + " bytes";
+                return -1;
+            }
+            if (lf) {
+                ++at_;
+                return 1;
+            }
+            ssize_t got = ::read(fd_, buf_, sizeof buf_);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                *why = std::string("read error: ") + std::strerror(errno);
+                return -1;
+            }
+            at_ = 0;
+            end_ = static_cast<size_t>(got);
+            if (got == 0)
+                return line->empty() ? 0 : 1;
+        }
+    }
+
+ private:
+    int fd_ = -1;
+    char buf_[1 << 16];
+    size_t at_ = 0, end_ = 0;
+};
+
 int cmd_import(Out& o, int argc, char** argv)
 {
     if (argc != 2)
         return usage(o);
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(o.err, "tqdb: cannot read %s\n", argv[1]);
+    auto in = std::make_unique<LineReader>();
+    std::string why;
+    if (!in->open(argv[1], &why)) {
+        std::fprintf(o.err, "tqdb: cannot read %s: %s\n", argv[1], why.c_str());
         return 1;
     }
     if (open_one(o, argv[0]))
@@ -442,9 +512,13 @@ int cmd_import(Out& o, int argc, char** argv)
     Importer imp(o, *engine::db_dictionary(0));
     bool ok = engine::tx_begin("import") == 0;
     std::string text;
-    int no = 0;
-    while (ok && std::getline(in, text))
+    int no = 0, got = 1;
+    while (ok && (got = in->next(&text, &why)) == 1)
         ok = imp.line(text, ++no);
+    if (ok && got < 0) {
+        std::fprintf(o.err, "tqdb: %s: %s after line %d\n", argv[1], why.c_str(), no);
+        ok = false;
+    }
     ok = ok && imp.finish();
     if (ok) {
         bool committed = false;

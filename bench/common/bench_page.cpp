@@ -57,7 +57,8 @@ void BM_ListToFile(benchmark::State& state)
     siv_reset();
     kit::test::stop();
 }
-BENCHMARK(BM_ListToFile)->Unit(benchmark::kMillisecond);
+// Lines per second of the wall clock (the file is written, not just computed).
+BENCHMARK(BM_ListToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ViewerOpensPage(benchmark::State& state)
 {

@@ -48,8 +48,10 @@ inline void step_raw(sqlite3_stmt* s)
 // Opens the files in dir and makes the tables prod, day, head and line;
 // line_columns are more columns of line before its data (e.g. " eri_id
 // INTEGER,"), more_sql runs after (e.g. their indexes).
+// With one_wal_file the engine's shop layout instead: every table in one
+// file in write-ahead-log mode, synchronous=FULL.
 inline void open_raw(const std::string& dir, const char* line_columns = "",
-                     const char* more_sql = "")
+                     const char* more_sql = "", bool one_wal_file = false)
 {
     std::string pos = dir + "/rawpos", prod = dir + "/rawprod";
     // The engine's connection flags: one thread, no mutexes.
@@ -57,11 +59,13 @@ inline void open_raw(const std::string& dir, const char* line_columns = "",
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         raw_fail(pos.c_str());
-    exec_raw("PRAGMA locking_mode = EXCLUSIVE");
-    sqlite3_stmt* att = prep("ATTACH DATABASE ?1 AS p");
-    sqlite3_bind_text(att, 1, prod.c_str(), -1, SQLITE_TRANSIENT);
-    step_raw(att);
-    sqlite3_finalize(att);
+    if (!one_wal_file) {
+        exec_raw("PRAGMA locking_mode = EXCLUSIVE");
+        sqlite3_stmt* att = prep("ATTACH DATABASE ?1 AS p");
+        sqlite3_bind_text(att, 1, prod.c_str(), -1, SQLITE_TRANSIENT);
+        step_raw(att);
+        sqlite3_finalize(att);
+    }
     std::string schema = std::string(
                              "PRAGMA main.journal_mode = DELETE; PRAGMA p.journal_mode = DELETE;"
                              "PRAGMA main.synchronous = FULL; PRAGMA p.synchronous = FULL;"
@@ -84,6 +88,15 @@ inline void open_raw(const std::string& dir, const char* line_columns = "",
                          "CREATE INDEX line_head ON line (head_id, head_seq); CREATE INDEX "
                          "line_day ON line (day_id, day_ord);" +
                          more_sql;
+    if (one_wal_file) {
+        for (size_t at; (at = schema.find("p.prod")) != std::string::npos;)
+            schema.replace(at, 6, "main.prod");
+        for (const char* pragma :
+             {"PRAGMA main.journal_mode = DELETE; PRAGMA p.journal_mode = DELETE;",
+              "PRAGMA main.synchronous = FULL; PRAGMA p.synchronous = FULL;"})
+            schema.erase(schema.find(pragma), std::strlen(pragma));
+        schema = "PRAGMA main.journal_mode = WAL; PRAGMA main.synchronous = FULL;" + schema;
+    }
     exec_raw(schema.c_str());
 }
 

@@ -2,6 +2,8 @@
 // redraw, on the headless backend. Target: under 50 microseconds a key.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cstdint>
 #include <cstring>
 
@@ -121,6 +123,7 @@ void BM_KeystrokeThroughRegion(benchmark::State& state)
 
     constexpr int keys_per_run = 2000;
     int64_t keys = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         kit::form_goto_item(f, r);
         // A digit typed and Tab to the next cell, over and over: every other
@@ -135,10 +138,11 @@ void BM_KeystrokeThroughRegion(benchmark::State& state)
         keys += keys_per_run + 1;
     }
     state.SetItemsProcessed(keys);
-    // time / (keys / 1e6): microseconds a key
-    state.counters["us_per_key"] =
-        benchmark::Counter(static_cast<double>(keys) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Microseconds of the wall clock a key, as a plain number (a rate counter
+    // would print it with the unit "s").
+    double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    state.counters["us_per_key"] = keys > 0 ? us / static_cast<double>(keys) : 0;
     kit::form_free(f);
     kit::test::stop();
 }

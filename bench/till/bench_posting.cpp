@@ -1,7 +1,8 @@
 // The till's posting of a 10-line sale ("tall_myynti": header, lines with
 // their sets, stock counts, header rewrite, day record, one commit over
 // tq1db and tq5db) against raw SQLite writing the same rows in one
-// transaction over two attached files. Turns alternate between the two and
+// transaction in the same layout (one file in write-ahead-log mode,
+// synchronous=FULL). Turns alternate between the two and
 // are timed by the wall clock and the thread's CPU time; the counters give
 // the medians and the ratio. A third figure is the posting with the
 // voucher-number file written too, as the till does by default.
@@ -20,6 +21,7 @@
 #include "engine/admin.h"
 #include "engine/db.h"
 #include "bench/common/raw_sqlite.h"
+#include "bench/common/sync_count.h"
 #include "databases/tq7db.h"
 #include "databases/tq5db.h"
 #include "till/sale_posting.h"
@@ -119,7 +121,7 @@ int64_t g_raw_day = 0;
 
 void build_raw()
 {
-    open_raw(g_dir, " eri_id INTEGER,", "CREATE INDEX line_eri ON line (eri_id, id);");
+    open_raw(g_dir, " eri_id INTEGER,", "CREATE INDEX line_eri ON line (eri_id, id);", true);
     exec_raw("BEGIN");
     sqlite3_stmt* ins =
         prep("INSERT INTO prod (code, ean, name, sort, data) VALUES (?1, ?2, ?3, ?4, ?5)");
@@ -149,9 +151,11 @@ void posting_raw(int n)
 {
     static int64_t seq = 0;
     fill_form(n);
-    step_raw(raw.begin);
     myy h{};
     h.myynti_nro = g_raw_voucher++;
+    sale_header_buffer.myynti_nro = h.myynti_nro;
+    save_voucher_number();  // the same file as the till's (when switched on)
+    step_raw(raw.begin);
     h.total = sale_form.total;
     sqlite3_bind_int(raw.ins_head, 1, h.myynti_nro);
     sqlite3_bind_int64(raw.ins_head, 2, g_raw_day);
@@ -247,13 +251,16 @@ double median(std::vector<double> v)
 
 struct Turns {
     std::vector<double> wall[2], cpu[2];  // [0] the till's posting, [1] raw
+    long syncs[2] = {};
     template <class F>
     void time(int side, F&& f)
     {
+        long s = synccount::syncs();
         double w = now(CLOCK_MONOTONIC), c = now(CLOCK_THREAD_CPUTIME_ID);
         f();
         cpu[side].push_back(now(CLOCK_THREAD_CPUTIME_ID) - c);
         wall[side].push_back(now(CLOCK_MONOTONIC) - w);
+        syncs[side] += synccount::syncs() - s;
     }
     void report(benchmark::State& st) const
     {
@@ -264,6 +271,9 @@ struct Turns {
         st.counters["till_cpu_us"] = ec * 1e6;
         st.counters["raw_cpu_us"] = rc * 1e6;
         st.counters["cpu_ratio"] = rc > 0 ? ec / rc : 0;
+        double n = static_cast<double>(wall[0].size());
+        st.counters["till_syncs"] = n > 0 ? static_cast<double>(syncs[0]) / n : 0;
+        st.counters["raw_syncs"] = n > 0 ? static_cast<double>(syncs[1]) / n : 0;
     }
 };
 

@@ -191,7 +191,7 @@ void BM_StartToMenuBar(benchmark::State& state)
         });
         kit::test::keys({'Q', 'e'});
         char prog[] = "tq1";
-        char opt[] = "11100";  // no log files
+        char opt[] = "11100";  // day, sale and line logs on; start log and voucher file off
         char* argv[] = {prog, opt, nullptr};
         try {
             tq1_main(2, argv);

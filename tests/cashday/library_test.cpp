@@ -1,11 +1,13 @@
-// The shipped "tq8.dlb": every handler name of the cash-day forms is bound
-// by the module's names plus the host's EF_myyja_koodi, and the forms load
-// over the form data.
+// The cash-day forms of the shipped "tq8.dlb": the library check with the
+// module's names plus the host's EF_myyja_koodi, the forms loaded over the
+// form data, and their screens.
 #include <set>
 
 #include "kit/dlb.h"
 #include "kit/form_load.h"
 #include "tests/cashday/cashday_fixture.h"
+#include "tests/support/golden.h"
+#include "tests/support/library_check.h"
 
 namespace cdtest {
 namespace {
@@ -21,28 +23,34 @@ std::set<std::string> names_of(const kit::Library* lib, const std::string& form)
     return out;
 }
 
-TEST_F(Library, CashDayFormsBindEveryHandlerName)
+// The host's seller hook, as the till and tq8 give it.
+const kit::NameEntry seller_hook[] = {
+    {"EF_myyja_koodi", kit::hook(EF_myyja_koodi)},
+    {nullptr, {}},
+};
+
+TEST_F(Library, PassesTheLibraryCheck)
+{
+    tqtest::LibraryCheck check;
+    check.library = TQ_DATA_DIR "/tq8.dlb";
+    check.tables = {cashday_names, seller_hook};
+    check.help_file = TQ_DATA_DIR "/tq80.hlp";
+    check.choice_file = TQ_DATA_DIR "/tq80.cho";
+    check.forms = {"tq81_fm", "tq82_fm"};
+    check.shared_library = true;  // tq8's own forms are its own test's
+    tqtest::check_library(check);
+}
+
+TEST_F(Library, CashDayFormsLoadWithTheirNames)
 {
     kit::Library* lib = kit::open_library("tq8.dlb");
     ASSERT_NE(lib, nullptr) << kit::library_error();
-    EXPECT_TRUE(kit::names_sorted(cashday_names));
-    // The module's names and the host's seller hook, as the program gives it.
+    // The module's names and the host's seller hook in one table.
     const kit::NameEntry table[] = {
-        {"EF_myyja_koodi", kit::hook(EF_myyja_koodi)},
-        cashday_names[0],
-        cashday_names[1],
-        cashday_names[2],
-        {nullptr, {}},
+        seller_hook[0], cashday_names[0], cashday_names[1], cashday_names[2], {nullptr, {}},
     };
     ASSERT_TRUE(kit::names_sorted(table));
     for (const char* form : {"tq81_fm", "tq82_fm"}) {
-        for (const kit::HandlerRef& r : kit::library_handlers(lib)) {
-            if (names_of(lib, form).count(r.name) == 0)
-                continue;
-            const kit::NameEntry* e = kit::names_find(table, r.name.c_str());
-            EXPECT_TRUE(e && e->h.kind == kit::slot_kind(r.slot))
-                << r.name << " of " << r.object << " line " << r.line;
-        }
         cashday_form_data data{};
         kit::Form* f = kit::load_form(lib, form, &data, &cashday_form_data_layout, table, nullptr);
         EXPECT_NE(f, nullptr) << kit::library_error();
@@ -55,20 +63,38 @@ TEST_F(Library, CashDayFormsBindEveryHandlerName)
     kit::close_library(lib);
 }
 
-// Headless screens of both forms for a look (TQ_SHOW_SCREENS=1 prints them).
+// Both forms with the opener or closer and the cashier typed, against their
+// golden screens (TQ_SHOW_SCREENS=1 prints them).
 TEST_F(Library, FormScreens)
 {
     store_day(sample_day(19960304), tq1db::SYS_PVM_3);
     std::string opening, closing, opening_utf8, closing_utf8;
+    kit::test::type("1");
+    kit::test::key(K_ENTER);
+    kit::test::type("LL");
+    kit::test::key(K_ENTER);
     kit::test::at_wait([&] {
         opening = screen();
         opening_utf8 = kit::test::dump_utf8();
+        EXPECT_TRUE(tqtest::screen_matches_golden("tq81_fm.screen"));
     });
     kit::test::key(kit::K_F10);
     ASSERT_EQ(run_cash_day_dialog(1), 1);
+    {  // twelve sales later
+        int32_t today = 19960305;
+        mpv d{};
+        ASSERT_EQ(engine::keyfind(tq1db::KASSAPAIVA, &today, 0), 0);
+        ASSERT_EQ(engine::recread(&d, 0), 0);
+        d.last_voucher = 12;
+        ASSERT_EQ(engine::recwrite(&d, 0), 0);
+    }
+    kit::test::type("2");
+    kit::test::key(K_ENTER);
+    kit::test::type("PP");
     kit::test::at_wait([&] {
         closing = screen();
         closing_utf8 = kit::test::dump_utf8();
+        EXPECT_TRUE(tqtest::screen_matches_golden("tq82_fm.screen"));
     });
     kit::test::key(kit::K_F10);
     ASSERT_EQ(run_cash_day_dialog(0), 1);

@@ -240,6 +240,19 @@ TEST_F(TillAccess, CheckedCallsNameTheirContext)
              EXPECT_EQ(+day_buffer.last_voucher, 0);  // the buffer was left alone
          },
          {{"-6 invalid db_address", "paiv_mpv/crset(mpv_dba)"}}},
+        {"day update at the address of a header",
+         [](TillAccess& t) {
+             t.open_day(19960305);
+             current_day_address = t.post(7, "1", {"A"});
+             day_buffer = day(19990101);
+             EXPECT_EQ(paiv_mpv(5), 0);
+             EXPECT_EQ(+day_buffer.kassapaiva, 19990101);  // the buffer was left alone
+             myy h{};
+             ASSERT_EQ(engine::crset(&current_day_address, 0), 0);
+             ASSERT_EQ(engine::recread(&h, 0), 0);
+             EXPECT_EQ(+h.myynti_nro, 7);
+         },
+         {{"-46 no current record type", "paiv_mpv/recread(mpv)"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,178 +10,13 @@
 #include "engine/db.h"
 #include "tests/engine/helpers.h"
 #include "tests/engine/testdict.h"
+#include "tests/support/fault_vfs.h"
 
 using namespace testdb;
 
 namespace {
 
-sqlite3_vfs* g_real = nullptr;
-int g_countdown = 0;  // 0: no faults; n: the nth write or sync fails
-bool g_fired = false;
-
-bool fire()
-{
-    if (g_countdown <= 0)
-        return false;
-    if (--g_countdown == 0) {
-        g_fired = true;
-        return true;
-    }
-    return false;
-}
-
-struct ShimFile {
-    sqlite3_file base;
-    sqlite3_file* real;
-};
-
-sqlite3_file* real_of(sqlite3_file* f)
-{
-    return reinterpret_cast<ShimFile*>(f)->real;
-}
-
-int x_close(sqlite3_file* f)
-{
-    return real_of(f)->pMethods->xClose(real_of(f));
-}
-int x_read(sqlite3_file* f, void* b, int n, sqlite3_int64 o)
-{
-    return real_of(f)->pMethods->xRead(real_of(f), b, n, o);
-}
-int x_write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
-{
-    if (fire())
-        return SQLITE_IOERR_WRITE;
-    return real_of(f)->pMethods->xWrite(real_of(f), b, n, o);
-}
-int x_truncate(sqlite3_file* f, sqlite3_int64 s)
-{
-    return real_of(f)->pMethods->xTruncate(real_of(f), s);
-}
-int x_sync(sqlite3_file* f, int flags)
-{
-    if (fire())
-        return SQLITE_IOERR_FSYNC;
-    return real_of(f)->pMethods->xSync(real_of(f), flags);
-}
-int x_size(sqlite3_file* f, sqlite3_int64* s)
-{
-    return real_of(f)->pMethods->xFileSize(real_of(f), s);
-}
-int x_lock(sqlite3_file* f, int l)
-{
-    return real_of(f)->pMethods->xLock(real_of(f), l);
-}
-int x_unlock(sqlite3_file* f, int l)
-{
-    return real_of(f)->pMethods->xUnlock(real_of(f), l);
-}
-int x_reserved(sqlite3_file* f, int* r)
-{
-    return real_of(f)->pMethods->xCheckReservedLock(real_of(f), r);
-}
-int x_control(sqlite3_file* f, int op, void* a)
-{
-    return real_of(f)->pMethods->xFileControl(real_of(f), op, a);
-}
-int x_sector(sqlite3_file* f)
-{
-    return real_of(f)->pMethods->xSectorSize(real_of(f));
-}
-int x_device(sqlite3_file* f)
-{
-    return real_of(f)->pMethods->xDeviceCharacteristics(real_of(f));
-}
-
-const sqlite3_io_methods shim_methods = {1,         x_close,  x_read,   x_write,  x_truncate,
-                                         x_sync,    x_size,   x_lock,   x_unlock, x_reserved,
-                                         x_control, x_sector, x_device, nullptr,  nullptr,
-                                         nullptr,   nullptr,  nullptr,  nullptr};
-
-int v_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out)
-{
-    auto* s = reinterpret_cast<ShimFile*>(f);
-    s->real = reinterpret_cast<sqlite3_file*>(s + 1);
-    int rc = g_real->xOpen(g_real, name, s->real, flags, out);
-    s->base.pMethods = s->real->pMethods ? &shim_methods : nullptr;
-    return rc;
-}
-int v_delete(sqlite3_vfs*, const char* n, int d)
-{
-    return g_real->xDelete(g_real, n, d);
-}
-int v_access(sqlite3_vfs*, const char* n, int f, int* o)
-{
-    return g_real->xAccess(g_real, n, f, o);
-}
-int v_full(sqlite3_vfs*, const char* n, int k, char* o)
-{
-    return g_real->xFullPathname(g_real, n, k, o);
-}
-void* v_dlopen(sqlite3_vfs*, const char* n)
-{
-    return g_real->xDlOpen(g_real, n);
-}
-void v_dlerror(sqlite3_vfs*, int n, char* m)
-{
-    g_real->xDlError(g_real, n, m);
-}
-void (*v_dlsym(sqlite3_vfs*, void* h, const char* s))(void)
-{
-    return g_real->xDlSym(g_real, h, s);
-}
-void v_dlclose(sqlite3_vfs*, void* h)
-{
-    g_real->xDlClose(g_real, h);
-}
-int v_random(sqlite3_vfs*, int n, char* o)
-{
-    return g_real->xRandomness(g_real, n, o);
-}
-int v_sleep(sqlite3_vfs*, int us)
-{
-    return g_real->xSleep(g_real, us);
-}
-int v_time(sqlite3_vfs*, double* t)
-{
-    return g_real->xCurrentTime(g_real, t);
-}
-int v_error(sqlite3_vfs*, int n, char* m)
-{
-    return g_real->xGetLastError(g_real, n, m);
-}
-
-sqlite3_vfs g_shim;
-
-void install_shim()
-{
-    if (g_real)
-        return;
-    g_real = sqlite3_vfs_find(nullptr);
-    g_shim = sqlite3_vfs{1,
-                         static_cast<int>(sizeof(ShimFile)) + g_real->szOsFile,
-                         g_real->mxPathname,
-                         nullptr,
-                         "faulty",
-                         nullptr,
-                         v_open,
-                         v_delete,
-                         v_access,
-                         v_full,
-                         v_dlopen,
-                         v_dlerror,
-                         v_dlsym,
-                         v_dlclose,
-                         v_random,
-                         v_sleep,
-                         v_time,
-                         v_error,
-                         nullptr,
-                         nullptr,
-                         nullptr,
-                         nullptr};
-    sqlite3_vfs_register(&g_shim, 1);
-}
+using faultvfs::faults;
 
 // A posting over both databases, then a write outside any transaction.
 // Returns the first non-zero status.
@@ -231,7 +66,7 @@ TEST(Faults, FailedWritesReportAndLeaveNothingHalfWritten)
 {
     register_test_dictionary();
     install_callback();
-    install_shim();
+    faultvfs::install();
     TempDir dir;
     make_databases({"ta", "tb"});
     int faults_seen = 0;
@@ -239,11 +74,11 @@ TEST(Faults, FailedWritesReportAndLeaveNothingHalfWritten)
         SCOPED_TRACE(nth);
         ASSERT_EQ(engine::open("ta;tb", "x"), 0) << engine::last_message();
         callback_log().calls.clear();
-        g_fired = false;
-        g_countdown = nth;
+        faults().fired = false;
+        faults().countdown = nth;
         int16_t s = work(nth);
-        g_countdown = 0;
-        if (!g_fired) {
+        faults().countdown = 0;
+        if (!faults().fired) {
             EXPECT_EQ(s, 0);
             engine::close();
             break;
@@ -272,6 +107,76 @@ TEST(Faults, FailedWritesReportAndLeaveNothingHalfWritten)
         engine::close();
     }
     EXPECT_GT(faults_seen, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Past the commit point a failed sync does not undo the transaction: the
+// end says it was committed, with the error, and every record is there.
+// Over files of their own the commit point is the super-journal's deletion;
+// in the shop file it is the log's sync, and the checkpoint after it may fail.
+void commit_past_its_point(bool own_files, int records)
+{
+    ASSERT_EQ(engine::create_database("ta", "testdb", own_files), 0);
+    ASSERT_EQ(engine::create_database("tb", "testdb", own_files), 0);
+    ASSERT_EQ(engine::open("ta;tb", "x"), 0) << engine::last_message();
+    ASSERT_EQ(engine::tx_begin("post"), 0);
+    head_rec h{};
+    h.number = 77;
+    ASSERT_EQ(engine::fillnew(HEAD, &h, 0), 0);
+    line_rec l{};
+    std::strcpy(l.name, "line 0 of 77");
+    ASSERT_EQ(engine::fillnew(LINE, &l, 1), 0);
+    for (int i = 0; i < records; ++i) {
+        prod_rec p{};
+        std::snprintf(p.code, sizeof p.code, "%d", i % 100000);
+        std::snprintf(p.ean, sizeof p.ean, "%d", i % 100000);
+        std::snprintf(p.name, sizeof p.name, "product %05d, a longer name", i % 100000);
+        ASSERT_EQ(engine::fillnew(PROD, &p, 1), 0);
+    }
+    faults() = {};
+    if (own_files)
+        faults().super_dirsync = true;
+    else
+        faults().sync_suffix = "/tqshop.db";
+    callback_log().calls.clear();
+    bool committed = false;
+    int16_t s = engine::tx_end(&committed);
+    EXPECT_TRUE(faults().fired);
+    faults() = {};
+    EXPECT_LT(s, 0);
+    EXPECT_TRUE(committed);
+    ASSERT_EQ(callback_log().calls.size(), 1u);
+    EXPECT_NE(callback_log().calls[0].second.find("stored"), std::string::npos)
+        << callback_log().calls[0].second;
+    EXPECT_FALSE(engine::tx_active());
+    engine::close();
+    ASSERT_EQ(engine::open("ta;tb", "x"), 0);
+    int heads, lines, days;
+    present(77, &heads, &lines, &days);
+    EXPECT_EQ(heads, 1);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(check_all(), "");
+    engine::close();
+}
+
+TEST(Faults, SyncFailingAfterTheCommitPointStillCommits)
+{
+    register_test_dictionary();
+    install_callback();
+    faultvfs::install();
+    {
+        SCOPED_TRACE("files of their own");
+        TempDir dir;
+        commit_past_its_point(true, 0);
+    }
+    {
+        SCOPED_TRACE("the shop file");
+        TempDir dir;
+        commit_past_its_point(false, 30000);
+    }
 }
 
 }  // namespace

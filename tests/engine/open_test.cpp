@@ -2,6 +2,7 @@
 // of an open transaction at close.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,8 +91,9 @@ TEST_F(Open, CreateRefusesToOverwrite)
 TEST_F(Open, DictionaryMismatchesFailClearly)
 {
     make_databases({"ta", "tb", "tc"});
-    sql(dir.file("tb"), "UPDATE nw_meta SET v = 'nodict' WHERE k = 'dict'");
-    sql(dir.file("tc"), "UPDATE nw_meta SET v = '0123456789abcdef' WHERE k = 'fingerprint'");
+    sql(engine::shop_path(), "UPDATE \"tb.nw_meta\" SET v = 'nodict' WHERE k = 'dict'");
+    sql(engine::shop_path(),
+        "UPDATE \"tc.nw_meta\" SET v = '0123456789abcdef' WHERE k = 'fingerprint'");
     std::ofstream(dir.file("junk")) << "not a database at all, just some text to fill a page";
     EXPECT_EQ(engine::open("tb", "x"), engine::E_BAD_DB);
     EXPECT_EQ(engine::open("tc", "x"), engine::E_DICTIONARY);
@@ -219,3 +221,100 @@ TEST_F(Open, FaultyDictionariesAreRefused)
 }
 
 }  // namespace
+
+// A directory named like an SQLite URI is a plain directory: the file
+// locked is the file opened, so a second program that names the same
+// directory another way is refused.
+TEST_F(Open, UriLikeDirectoryIsAPlainPath)
+{
+    ASSERT_EQ(mkdir((dir.path() + "/file:kanta").c_str(), 0755), 0);
+    char old_cwd[4096];
+    ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    setenv("DBFPATH", "file:kanta", 1);
+    make_databases({"ta", "tb"});
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        day_rec d{};
+        d.day = 7;
+        char c = engine::open("ta;tb", "x") == 0 && engine::fillnew(DAY, &d, 1) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(done[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    setenv("DBFPATH", "./file:kanta", 1);
+    EXPECT_EQ(engine::open("tb", "x"), engine::E_EXCLUSIVE);
+    ASSERT_EQ(write(done[1], "x", 1), 1);
+    int st;
+    waitpid(pid, &st, 0);
+    ASSERT_EQ(engine::open("ta;tb", "x"), 0) << engine::last_message();
+    int32_t k = 7;
+    EXPECT_EQ(engine::keyfind(DAY_KEY, &k, 1), 0);
+    engine::close();
+    ASSERT_EQ(chdir(old_cwd), 0);
+    setenv("DBFPATH", dir.path().c_str(), 1);
+}
+
+// One record whose unique text key (field 0) is empty repeats nothing.
+TEST_F(Open, CheckTakesOneEmptyKeyAsUnique)
+{
+    static constexpr engine::FieldDef f[] = {
+        {0, "code", 0, 6, engine::FieldType::Text, engine::KeyKind::Unique}};
+    static constexpr engine::RecordDef r[] = {{10000, "r", 6, f}};
+    static constexpr engine::Dictionary emptykey = {"emptykey", r};
+    ASSERT_EQ(engine::register_dictionary(emptykey), 0);
+    ASSERT_EQ(engine::create_database("emptykey", nullptr), 0);
+    ASSERT_EQ(engine::open("emptykey", "x"), 0);
+    char rec[6] = {};
+    ASSERT_EQ(engine::fillnew(10000, rec, 0), 0);
+    EXPECT_EQ(check_all(), "");
+    std::memcpy(rec, "A", 2);
+    ASSERT_EQ(engine::fillnew(10000, rec, 0), 0);
+    EXPECT_EQ(check_all(), "");
+}
+
+// An address handed out inside a transaction that was rolled back is never
+// given to another record, and a rewrite or read through a buffer of one
+// record type never touches a record of another.
+TEST_F(Open, RolledBackAddressesAreNotGivenAgain)
+{
+    make_databases({"ta"});
+    ASSERT_EQ(engine::open("ta", "x"), 0);
+    day_rec d{};
+    d.day = 1;
+    ASSERT_EQ(engine::fillnew(DAY, &d, 0), 0);
+    ASSERT_EQ(engine::tx_begin("post"), 0);
+    head_rec h{};
+    h.number = 5;
+    ASSERT_EQ(engine::fillnew(HEAD, &h, 0), 0);
+    engine::DbAddr head = 0;
+    ASSERT_EQ(engine::crget(&head, 0), 0);
+    ASSERT_EQ(engine::tx_abort(), 0);
+    line_rec l{};
+    std::strcpy(l.name, "line");
+    ASSERT_EQ(engine::fillnew(LINE, &l, 0), 0);
+    engine::DbAddr line = 0;
+    ASSERT_EQ(engine::crget(&line, 0), 0);
+    EXPECT_GT(line, head);
+    EXPECT_EQ(engine::crset(&head, 0), engine::E_BAD_ADDRESS);
+    // A header buffer against the line record: refused, the line unchanged.
+    ASSERT_EQ(engine::crset(&line, 0), 0);
+    callback_log().calls.clear();
+    EXPECT_EQ(engine::recwrite(&h, 0, HEAD), engine::E_NO_RECORD_TYPE);
+    EXPECT_EQ(engine::recread(&h, 0, HEAD), engine::E_NO_RECORD_TYPE);
+    ASSERT_EQ(callback_log().calls.size(), 2u);
+    EXPECT_NE(callback_log().calls[0].second.find("not head"), std::string::npos)
+        << callback_log().calls[0].second;
+    line_rec back{};
+    ASSERT_EQ(engine::recread(&back, 0, LINE), 0);
+    EXPECT_STREQ(back.name, "line");
+    EXPECT_EQ(engine::recwrite(&back, 0, LINE), 0);
+    EXPECT_EQ(check_all(), "");
+}

@@ -1,11 +1,11 @@
-// tq7.dlb against the program: every handler name binds, every help key and
-// choice section exists, the screens fit above the message and status rows;
-// and the start-up pieces that act on their own.
+// tq7.dlb against the program (the library check every program makes, and
+// the menu's six actions); and the start-up pieces that act on their own.
 #include <set>
 
 #include "kit/form_load.h"
 #include "kit/menu.h"
 #include "tests/params/tq7_fixture.h"
+#include "tests/support/library_check.h"
 
 namespace tq7test {
 namespace {
@@ -25,79 +25,16 @@ struct LibraryFile : ::testing::Test {
     kit::Library* lib = nullptr;
 };
 
-TEST_F(LibraryFile, EveryHandlerNameIsBound)
+TEST_F(LibraryFile, PassesTheLibraryCheck)
 {
-    const char* bad = nullptr;
-    EXPECT_TRUE(kit::names_sorted(tq7_names, &bad)) << bad;
-    for (const std::string& u : kit::unbound_handlers(lib, tq7_names))
-        ADD_FAILURE() << u;
-    // And every name of the table is used somewhere, so none is a stale copy.
-    std::set<std::string> used;
-    for (const kit::HandlerRef& r : kit::library_handlers(lib))
-        used.insert(r.name);
-    for (const kit::NameEntry* e = tq7_names; e->name; ++e)
-        EXPECT_TRUE(used.count(e->name)) << e->name;
-}
-
-TEST_F(LibraryFile, HelpKeysAndChoiceSectionsExist)
-{
-    kit::MemFile* help = kit::mf_load(TQ_DATA_DIR "/tq70.hlp");
-    kit::MemFile* cho = kit::mf_load(TQ_DATA_DIR "/tq70.cho");
-    ASSERT_NE(help, nullptr);
-    ASSERT_NE(cho, nullptr);
-    auto has = [](kit::MemFile* mf, const std::string& s) {
-        bool ok = kit::mf_select(mf, s.c_str()) == 0 && kit::mf_rows(mf) > 0;
-        kit::mf_clear_selection(mf);
-        return ok;
-    };
-    for (const char* general : {"*DATA HELP", "*SCROLL HELP", "*MENU HELP"})
-        EXPECT_TRUE(has(help, general)) << general;
-    auto check_item = [&](const kit::DlbItem& it, const std::string& where) {
-        if (const std::string* h = it.get("help")) {
-            EXPECT_TRUE(has(help, *h)) << where << " help " << *h;
-        }
-        if (const std::string* c = it.get("clist")) {
-            EXPECT_TRUE(has(cho, *c)) << where << " clist " << *c;
-        }
-    };
-    for (const kit::DlbForm& f : lib->forms) {
-        if (const std::string* h = f.get("help")) {
-            EXPECT_TRUE(has(help, *h)) << f.name << " help " << *h;
-        }
-        for (const kit::DlbItem& it : f.items) {
-            check_item(it, f.name + "." + it.name);
-            for (const kit::DlbItem& c : it.columns)
-                check_item(c, f.name + "." + c.name);
-        }
-    }
-    for (const kit::DlbMenu& m : lib->menus)
-        for (const kit::DlbMenuItem& it : m.items) {
-            const std::string* h = it.get("help");
-            ASSERT_NE(h, nullptr) << it.label;
-            EXPECT_TRUE(has(help, *h)) << it.label << " help " << *h;
-        }
-    kit::mf_free(help);
-    kit::mf_free(cho);
-}
-
-TEST_F(LibraryFile, FormsFitAboveTheMessageLineAndNameTheirKeys)
-{
-    const char* forms[] = {"myyjat_fm", "maksutavat_fm", "yritys_fm", "oletus_fm"};
-    for (const char* name : forms) {
-        const kit::DlbForm* f = kit::library_form(lib, name);
-        ASSERT_NE(f, nullptr) << name;
-        int row = 0, col = 0, h = 0, w = 0;
-        std::sscanf(f->get("at")->c_str(), "%d,%d", &row, &col);
-        std::sscanf(f->get("size")->c_str(), "%d,%d", &h, &w);
-        EXPECT_LE(row + h, 23) << name;  // rows 23 and 24: message line, status row
-        EXPECT_LE(col + w, 80) << name;
-        const std::string* status = f->get("status");
-        ASSERT_NE(status, nullptr) << name;
-        for (const char* k : {"F1=", "F10=", "Esc="})
-            EXPECT_NE(status->find(k), std::string::npos) << name << ": " << *status;
-        for (const kit::DlbItem& it : f->items)
-            EXPECT_LT(it.row, h - 2) << name << " row " << it.row;  // inside the border
-    }
+    tqtest::LibraryCheck check;
+    check.library = TQ_DATA_DIR "/tq7.dlb";
+    check.tables = {tq7_names};
+    check.help_file = TQ_DATA_DIR "/tq70.hlp";
+    check.choice_file = TQ_DATA_DIR "/tq70.cho";
+    check.forms = {"myyjat_fm", "maksutavat_fm", "yritys_fm", "oletus_fm"};
+    check.menus = {"mn70"};
+    tqtest::check_library(check);
 }
 
 TEST_F(LibraryFile, MenuOffersTheSixActions)

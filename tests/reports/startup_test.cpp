@@ -152,6 +152,28 @@ TEST_F(Startup, OpensAndClosesADayFromTheMenu)
     EXPECT_EQ(all[1].set, tq1db::SYS_PVM_3);
 }
 
+TEST_F(Startup, SellerNameComesFromTheParameterDatabase)
+{
+    start_kit();
+    answer('K');
+    std::vector<std::string> names;
+    kit::test::at_wait([&] {
+        kit::Form* form = kit::form_current();
+        for (const char* code : {"2", "7"}) {
+            kit::item_put_text(kit::form_current_cell(form), code);
+            EF_myyja_koodi(form);
+            char name[40] = {};
+            kit::form_text(form, "myyja_nimi", name, sizeof name);
+            names.push_back(name);
+        }
+    });
+    answer(kit::K_ESC);
+    answer('L');
+    EXPECT_EQ(run_tq8(), 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"Pekka Virtanen", "myyjän nimi"}));
+    EXPECT_TRUE(days().empty()) << "Esc opens nothing";
+}
+
 TEST_F(Startup, SecondOpeningIsRefusedWhileADayIsOpen)
 {
     day(19960304, true);
@@ -168,6 +190,12 @@ struct OverrideCase {
     const char* arg;
     int32_t open_set;  // where the closed day 04.03.1996 ends
 };
+
+// Named by the argument in the test's name.
+void PrintTo(const OverrideCase& c, std::ostream* os)
+{
+    *os << (c.arg ? c.arg : "no argument");
+}
 
 class DayOverride : public Shop, public ::testing::WithParamInterface<OverrideCase> {};
 

@@ -1,8 +1,9 @@
 #!/bin/bash
-# A day of the till, then its cash statement from tq8's dialog to a file, in
-# a real terminal: tq8_e2e.sh TQ1 TQ8 TQDB DATA_DIR
+# tq8 and the till in a real terminal, in the sample shop as make shop makes
+# it: tq8 opens today's cash day, the till sells on it, tq8 closes it.
+#   tq8_e2e.sh TQ8 TQ1 TQDB DATA_DIR
 set -u
-tq1="$1"; tq8="$2"; tqdb="$3"; data="$4"
+tq8="$1"; tq1="$2"; tqdb="$3"; data="$4"
 here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8
 # shellcheck source=../support/tmux_harness.sh
@@ -19,10 +20,25 @@ for f in "$data"/fixture/*.txt; do
   "$tqdb" init "$name" >/dev/null && "$tqdb" import "$name" "$f" >/dev/null || fail "fixture $name"
 done
 today=$(date +%Y%m%d)
-echo "mpv dba=d kassapaiva=$today opened_by=\"0\" first_voucher=1 opening_float=50000 @connect=sys_pvm_2:0" > day.txt
-"$tqdb" import tq1db day.txt >/dev/null || fail "open day"
+today_text=$(date +%d.%m.%Y)
 
-# The till: 18,90 paid 8,90 in cash and 10,00 by bank card, 20,00 handed over.
+# tq8 opens the day with the proposals (seller 0, today, the default float).
+th_start -- "$tq8"
+th_wait "Kassapäivät ja raportit" 15
+th_keys k
+th_wait "Kassapäivän avaus"
+th_wait "F10=Avaa kassapäivä"
+th_keys F10
+th_wait "Kassapäivä $today_text avattu..."
+th_wait_gone "avattu..."
+th_keys l
+rc=$(th_exit_code)
+[ "$rc" = 0 ] || th_fail "tq8 exit code $rc, expected 0"
+th_terminal_sane
+grep -qE "^mpv dba=[0-9]+ kassapaiva=$today opened_by=\"0\" .*first_voucher=1 opening_float=50000 .*@connect=sys_pvm_2:0" \
+  <<<"$("$tqdb" dump tq1db mpv)" || fail "day not opened: $("$tqdb" dump tq1db mpv)"
+
+# The till finds the day open and sells on it: 18,90 in cash and by card.
 th_start -- "$tq1"
 th_wait "Q=POIS" 15
 th_keys M
@@ -41,44 +57,28 @@ th_wait_gone "Myyjä:"
 th_keys Q
 th_wait "Suljetaanko kassapäivä?"
 th_keys e
-[ "$(th_exit_code)" = 0 ] || fail "the till did not end with 0"
-th_cleanup
+rc=$(th_exit_code)
+[ "$rc" = 0 ] || th_fail "tq1 exit code $rc, expected 0"
+grep -qE "myynti_nro=1 myynti_tapahtuma=1 cash_day=$today " <<<"$("$tqdb" dump tq1db myy)" \
+  || fail "sale not stored on the day: $("$tqdb" dump tq1db myy)"
 
-# tq8: the cash statement of the day into kassa.txt.
+# tq8 closes it: the form shows the day's last voucher.
 th_start -- "$tq8"
-th_wait "Lopetus" 15
-th_keys R
-th_wait "Raportin valinta"
-th_type "KASSALAS"
-th_keys Tab Tab
-th_type "TIEDOSTO"
+th_wait "Kassapäivät ja raportit" 15
+th_keys s
+th_wait "Kassapäivän sulkeminen"
+th_wait "F10=Sulje kassapäivä"
+th_screen | grep -qE "Kassapäivä +$today_text" || th_fail "the closing form's day"
+th_screen | grep -qE "Viimeinen tosite +1 " || th_fail "the closing form's last voucher"
 th_keys F10
-th_wait "tulostiedoston nimi"
-th_type "kassa.txt"
-th_keys Enter
-th_wait "Tahdotko jatkaa"
-th_keys e
-th_wait "Lopetus"
-th_keys L
-[ "$(th_exit_code)" = 0 ] || fail "tq8 did not end with 0"
+th_wait "Kassapäivä $today_text suljettu..."
+th_wait_gone "suljettu..."
+th_keys l
+rc=$(th_exit_code)
+[ "$rc" = 0 ] || th_fail "tq8 exit code $rc, expected 0"
 th_terminal_sane
-
-[ -f kassa.txt ] || fail "no kassa.txt"
-# The till's posting as stored, and the statement's lines of it.
-dump=$("$tqdb" dump tq1db myy)
-grep -qE 'slot\[0\]\.amount=890 slot\[1\]\.method_code="PANK" slot\[1\]\.amount=1000 .*total=1890 ' <<<"$dump" \
-  || fail "the till stored: $dump"
-expect() {
-  grep -qE "^ {8}$1 +$2 +$3\$" kassa.txt || fail "line '$1' should be $2 / $3: $(grep -E "^ {8}$1" kassa.txt)"
-}
-expect "Käteistä" "8,90" 1
-expect "Pankkikortti" "10,00" 1
-expect "Viedään pankkiin" "18,90" 2
-expect "Pohjakassa" "500,00" 1
-expect "Käteisvarat" "518,90" 3
-expect "Päivän nettomyynti" "18,90" 1
-grep -qE "^ {8}Tarkastettu " kassa.txt || fail "the day does not balance: $(cat kassa.txt)"
-grep -qF "$(date +%d.%m.%Y)" kassa.txt || fail "no day in the title"
-[ ! -e KUMKASSA.LOG ] || fail "KUMKASSA.LOG written: $(cat KUMKASSA.LOG)"
-"$tqdb" dump tq9db | grep -qE "^KumKassaLask dba=[0-9]+ kum_kl_key=$today .*pankkiin_mk=1890 " || fail "stored: $("$tqdb" dump tq9db)"
+day=$("$tqdb" dump tq1db mpv)
+grep -qE "^mpv dba=[0-9]+ kassapaiva=$today .*closed_by=\"0\" closed_date=$today .*last_voucher=1 .*@connect=sys_pvm_3:0" \
+  <<<"$day" || fail "day not closed: $day"
+"$tqdb" check tq1db >/dev/null || fail "tqdb check tq1db"
 echo "PASS tq8_e2e"

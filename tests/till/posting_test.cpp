@@ -15,6 +15,7 @@
 #include "databases/tosnro.h"
 #include "databases/tq1db_access.h"
 #include "till/vat.h"
+#include "tests/support/fault_vfs.h"
 
 namespace tilltest {
 namespace {
@@ -434,6 +435,49 @@ TEST_F(Posting, NoAtTheStatusQuestionStoresNothing)
     // As the till has always done: the files already name the number tried.
     EXPECT_EQ(file("tosnro.log"), "1\n");
     EXPECT_EQ(lines_in(file("myy_rec.log")), 1);
+}
+
+// A sync failing after the commit point leaves the sale stored: the till
+// says so, prints it and proposes the next number, so that nobody rings it
+// again.
+// Files of their own: the commit point is the super-journal's deletion,
+// and the directory sync after it fails.
+class PostingOnOwnFiles : public Posting {
+    void SetUp() override
+    {
+        own_files_ = true;
+        Posting::SetUp();
+    }
+};
+
+TEST_F(PostingOnOwnFiles, DiskErrorAfterTheCommitPointKeepsTheSaleStored)
+{
+    faultvfs::install();
+    start_kit();
+    play({"M", "@E", "2001", "@E", "2", "@E"});
+    at_wait([] {
+        faultvfs::faults() = {};
+        faultvfs::faults().super_dirsync = true;
+    });
+    key(kit::K_F10);
+    answer(kit::K_ENTER);  // the engine's window
+    answer(kit::K_ENTER);  // the till's notice
+    at_wait([] {
+        EXPECT_TRUE(faultvfs::faults().fired);
+        EXPECT_EQ(sale_form.voucher, 2) << "the next proposal";
+    });
+    quit_till();
+    EXPECT_EQ(run_till("111"), 0);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_NE(shown()[0].screen.find("*** database error ***"), std::string::npos)
+        << shown()[0].screen;
+    EXPECT_STREQ(shown()[1].error.c_str(),
+                 "Myynti 1 tallennettu; levy ilmoitti sen jälkeen virheestä. Paina <enter>");
+    reopen();
+    ASSERT_EQ(headers().size(), 1u);
+    EXPECT_EQ(stock("2001"), 8);
+    EXPECT_EQ(+the_day().last_voucher, 1);
+    EXPECT_NE(file("LPT1.prn"), "") << "the receipt is printed";
 }
 
 // After a posting that was rolled back the next sale takes the same number

@@ -9,21 +9,28 @@
 #include "till/names.h"
 #include "till/sales_form.h"
 #include "till/startup.h"
+#include "tests/support/library_check.h"
 
 namespace tilltest {
 namespace {
 
-TEST(DesignerLibrary, EveryHandlerNameIsBound)
+TEST(DesignerLibrary, PassesTheLibraryCheck)
 {
-    const char* first_bad = nullptr;
-    EXPECT_TRUE(kit::names_sorted(tq1_names, &first_bad)) << first_bad;
-    kit::Library* lib = kit::open_library(TQ_DATA_DIR "/tq1.dlb");
-    ASSERT_NE(lib, nullptr) << kit::library_error();
-    std::vector<std::string> unbound = kit::unbound_handlers(lib, tq1_names);
-    for (const std::string& u : unbound)
-        ADD_FAILURE() << u;
-    EXPECT_FALSE(kit::library_handlers(lib).empty());
-    kit::close_library(lib);
+    tqtest::LibraryCheck check;
+    check.library = TQ_DATA_DIR "/tq1.dlb";
+    check.tables = {tq1_names};
+    check.help_file = TQ_DATA_DIR "/tq10.hlp";
+    check.choice_file = TQ_DATA_DIR "/tq10.cho";
+    check.forms = {"tq10_fm", "tmenu_fm", "tq19_fm"};
+    check.memory_lists = {"*MYYJAT", "*MAKSUTAVAT"};  // built from tq7db at start-up
+    // The menu bar is built in code.
+    check.code_help_keys = {"*VALIKKO", "*MYYNTI",      "*UUSIKUITTI", "*SUORITUS", "*MITATOI",
+                            "*OTTO",    "*ARKISTOINTI", "*TIEDOITUS",  "*POIS"};
+    check.every_input_has_help = true;
+    // The fields of these forms each show their own hint on the status row;
+    // the keys stand on the form's last line.
+    check.keys_inside = {"tq10_fm", "tmenu_fm", "tq19_fm"};
+    tqtest::check_library(check);
 }
 
 TEST(DesignerLibrary, SalesFormLoadsOverItsBuffer)
@@ -46,38 +53,6 @@ TEST(DesignerLibrary, SalesFormLoadsOverItsBuffer)
     kit::form_free(f);
     kit::close_library(lib);
     kit::test::stop();
-}
-
-TEST(HelpFile, EveryHelpKeyHasItsSection)
-{
-    kit::MemFile* help = kit::mf_load(TQ_DATA_DIR "/tq10.hlp");
-    ASSERT_NE(help, nullptr);
-    kit::Library* lib = kit::open_library(TQ_DATA_DIR "/tq1.dlb");
-    ASSERT_NE(lib, nullptr);
-    std::vector<std::string> keys = {"*VALIKKO", "*MYYNTI",    "*UUSIKUITTI",  "*SUORITUS",
-                                     "*MITATOI", "*OTTO",      "*ARKISTOINTI", "*TIEDOITUS",
-                                     "*POIS",    "*MENU HELP", "*DATA HELP",   "*SCROLL HELP"};
-    for (const kit::DlbForm& f : lib->forms) {
-        if (const std::string* h = f.get("help"))
-            keys.push_back(*h);
-        for (const kit::DlbItem& it : f.items) {
-            if (const std::string* h = it.get("help"))
-                keys.push_back(*h);
-            else if (it.kind != kit::DlbKind::Text && it.kind != kit::DlbKind::Display)
-                ADD_FAILURE() << it.name << " has no help key";
-            for (const kit::DlbItem& c : it.columns)
-                if (const std::string* h = c.get("help"))
-                    keys.push_back(*h);
-                else
-                    ADD_FAILURE() << c.name << " has no help key";
-        }
-    }
-    for (const std::string& k : keys) {
-        EXPECT_EQ(kit::mf_select(help, k.c_str()), 0) << k;
-        EXPECT_GT(kit::mf_rows(help), 0) << k;
-    }
-    kit::close_library(lib);
-    kit::mf_free(help);
 }
 
 class Voucher : public Shop {};

@@ -68,6 +68,7 @@ inline void set_text(char* dst, size_t size, const char* src)
 
 class Shop : public tqtest::ScratchScreen {
  protected:
+    bool own_files_ = false;  // each database a file of its own, not in the shop file
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(make_dir("tq_till"));
@@ -81,7 +82,7 @@ class Shop : public tqtest::ScratchScreen {
         ASSERT_EQ(register_tq5db(), 0);
         ASSERT_EQ(register_tq7db(), 0);
         for (const char* name : {"tq1db", "tq5db", "tq7db"})
-            ASSERT_EQ(engine::create_database(name, nullptr), 0);
+            ASSERT_EQ(engine::create_database(name, nullptr, own_files_), 0);
         ASSERT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0);
         shown().clear();
     }
@@ -196,6 +197,14 @@ class Shop : public tqtest::ScratchScreen {
             return t.code;
         }
         return -1;
+    }
+
+    // "Q=POIS" from the menu bar without closing the day; the till ends with 0.
+    void quit_without_closing()
+    {
+        kit::test::key('Q');
+        kit::test::key('e');
+        EXPECT_EQ(run_till(), 0);
     }
 
     std::string console() const { return kit::console_transcript_all(); }

@@ -65,6 +65,20 @@ th_wait "Tosite:         2"
 th_keys Escape
 th_wait_gone "Myyjä:"
 
+# The sale again from UUSIKUITTI, as a receipt marked "Kaksoiskuitti".
+th_keys U
+th_wait "Tapahtuma:       MYYNTI"
+th_keys Enter Enter
+th_wait_gone "Kuitti nro:"
+grep -qa "Kaksoiskuitti" LPT1.prn || fail "no reprint on LPT1: $(ls)"
+# Its archive voucher on the invoice printer, from the day's vouchers proposed.
+before=$(grep -ac "Kahvi Aamu Paahto" PRN.prn)
+th_keys R
+th_wait "Ensimmäinen tosite:    1"
+th_keys F10
+th_wait_gone "Ensimmäinen tosite:"
+[ "$(grep -ac "Kahvi Aamu Paahto" PRN.prn)" = $((before + 1)) ] || fail "no archive voucher on PRN"
+
 th_keys Q
 th_wait "Suljetaanko kassapäivä?"
 th_keys e

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/admin.h"
 #include "engine/db.h"
 #include "tests/engine/helpers.h"
 #include "tests/engine/testdict.h"
@@ -164,11 +165,12 @@ TEST_F(Tqdb, CheckFindsDisagreements)
     ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
     ASSERT_EQ(tqdb({"import", "testdb", write("f.txt", FIXTURE)}).rc, 0);
     sqlite3* c = nullptr;
-    ASSERT_EQ(sqlite3_open(dir.file("testdb").c_str(), &c), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(engine::shop_path().c_str(), &c), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(c,
-                           "DELETE FROM nw_key WHERE kfield = 2002 AND dba = 3;"
-                           "UPDATE nw_set SET owner = 5 WHERE setno = 20005 AND member = 4;"
-                           "DELETE FROM nw_rec WHERE dba = 6;",
+                           "DELETE FROM \"testdb.nw_key\" WHERE kfield = 2002 AND dba = 3;"
+                           "UPDATE \"testdb.nw_set\" SET owner = 5 WHERE setno = 20005 AND "
+                           "member = 4;"
+                           "DELETE FROM \"testdb.nw_rec\" WHERE dba = 6;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(c);
@@ -238,6 +240,24 @@ TEST_F(Tqdb, HelpAndUsageEndWithANewline)
     EXPECT_EQ(bare.rc, 2);
     ASSERT_FALSE(bare.err.empty());
     EXPECT_EQ(bare.err.back(), '\n');
+}
+
+}  // namespace
+
+namespace {
+
+// A file that cannot be read to its end stores nothing and says why.
+TEST_F(Tqdb, ImportOfAnUnreadableFileStoresNothing)
+{
+    ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+    for (std::string file : {dir.path(), std::string("/dev/zero"), std::string("/proc/self/mem"),
+                             dir.file("missing")}) {
+        SCOPED_TRACE(file);
+        Result r = tqdb({"import", "testdb", file});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+        EXPECT_EQ(tqdb({"dump", "testdb"}).out, "");
+    }
 }
 
 }  // namespace

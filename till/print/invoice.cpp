@@ -38,6 +38,45 @@ void print_customer_block()
     print_text("Vastaanottajan kuittaus\n");
 }
 
+namespace {
+
+// Where LOGO-RIVI and ASIAKAS-RIVI put the blocks: above the lines (true)
+// or below them.
+void print_blocks(bool above)
+{
+    int first_line = layout_value(DL_TUOTE_RIVI);
+    auto here = [&](int row) { return row > 0 && (above ? row < first_line : row > first_line); };
+    if (here(layout_value(DL_LOGO_RIVI)))
+        print_shop_block();
+    if (here(layout_value(DL_ASIAKAS_RIVI)))
+        print_customer_block();
+}
+
+}  // namespace
+
+void print_blocks_above_lines()
+{
+    print_blocks(true);
+}
+
+void print_blocks_below_lines()
+{
+    print_blocks(false);
+}
+
+void print_alignment_page()
+{
+    int heading = layout_value(DL_PVM_RIVI);
+    print_blocks_above_lines();
+    pad_to_row(heading - 2);
+    const shop_text_block* shop = print_shop().shop;
+    print_text(shop != nullptr ? field_text(shop->shop_name, sizeof shop->shop_name) : "");
+    pad_to_row(heading);
+    print_text("Myyjä:");
+    print_blocks_below_lines();
+    end_page();
+}
+
 void print_reference_number()
 {
     if (!invoice_layout() || reference_text[0] == '\0')

@@ -18,9 +18,10 @@ myy print_working_copy;
 
 namespace {
 
+// Only a posting's documents tell that the posting stands.
 void not_ready_message(short occasion)
 {
-    if (occasion != OCC_ARCHIVE)
+    if (occasion != OCC_ARCHIVE && occasion != OCC_ALIGNMENT)
         kit::message_show("Kauppa on silti kirjattu, ota tarvittaessa uusi kuitti. Paina [enter] ",
                           true);
 }
@@ -59,10 +60,12 @@ void print_reference()
 void print_pass(short occasion)
 {
     short type = sale_header_buffer.myynti_tapahtuma;
-    int logo = layout_value(DL_LOGO_RIVI);
-    int customer = layout_value(DL_ASIAKAS_RIVI);
     int first_line = layout_value(DL_TUOTE_RIVI);
 
+    if (occasion == OCC_ALIGNMENT) {
+        print_alignment_page();
+        return;
+    }
     if (occasion == OCC_ARCHIVE) {
         kirj_tunnistenauha(occasion);
         pad_to_row(first_line);
@@ -72,19 +75,13 @@ void print_pass(short occasion)
     }
     if (occasion != OCC_DELIVERY)
         open_cash_drawer();
-    if (logo > 0 && logo < first_line)
-        print_shop_block();
-    if (customer > 0 && customer < first_line)
-        print_customer_block();
+    print_blocks_above_lines();
     kirj_tunnistenauha(occasion);
     pad_to_row(first_line);
 
     if (occasion == OCC_DELIVERY) {
         print_delivery_list();
-        if (logo > 0 && logo > first_line)
-            print_shop_block();
-        if (customer > 0 && customer > first_line)
-            print_customer_block();
+        print_blocks_below_lines();
         end_page();
         return;
     }
@@ -156,8 +153,9 @@ int tulosta_tosite(short occasion, int32_t sale_address, short form)
         send_receipt_init();
         return 1;
     }
+    // Archive vouchers and the alignment page are on the invoice forms.
     short kind = LAYOUT_INVOICE;
-    if (occasion != OCC_ARCHIVE) {
+    if (occasion != OCC_ARCHIVE && occasion != OCC_ALIGNMENT) {
         kind = kirj_tosite(sale_address, form, &copies);
         if (kind == 0) {
             not_ready_message(occasion);

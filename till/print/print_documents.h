@@ -3,9 +3,10 @@
 //
 // Occasions (till/receipt.h): 0 the first document after a posting, 1 a
 // reprint, 2 a further copy, 7 the delivery list, 8 only the receipt
-// printer's init string, 10 an archive voucher. The form argument: 0 the
-// layout by the payment methods, 1 the receipt, 2 the invoice (the
-// *LOMAKKEET mapping of "tq14.cho" has the last word).
+// printer's init string, 9 the alignment page of pre-printed invoice forms,
+// 10 an archive voucher. The form argument: 0 the layout by the payment
+// methods, 1 the receipt, 2 the invoice (the *LOMAKKEET mapping of
+// "tq14.cho" has the last word).
 #pragma once
 #include <cstdint>
 

@@ -11,15 +11,19 @@
 // Print occasions.
 constexpr short OCC_FIRST = 0;  // first document after a posting
 constexpr short OCC_REPRINT = 1;
-constexpr short OCC_COPY = 2;      // further copy
-constexpr short OCC_DELIVERY = 7;  // delivery list
-constexpr short OCC_INIT = 8;      // the receipt printer's init string only
-constexpr short OCC_ARCHIVE = 10;  // archive voucher
+constexpr short OCC_COPY = 2;       // further copy
+constexpr short OCC_DELIVERY = 7;   // delivery list
+constexpr short OCC_INIT = 8;       // the receipt printer's init string only
+constexpr short OCC_ALIGNMENT = 9;  // alignment page of pre-printed invoice forms
+constexpr short OCC_ARCHIVE = 10;   // archive voucher
 
 // Invoice layout only: the shop's four lines at LOGO-RIVI (not on
 // pre-printed paper), the 15-line customer block at ASIAKAS-RIVI.
 void print_shop_block();
 void print_customer_block();
+// Those of the two blocks whose row lies above TUOTE-RIVI, or below it.
+void print_blocks_above_lines();
+void print_blocks_below_lines();
 
 // The identification heading: shop lines and title, "Kaksoiskuitti" on a
 // reprint or copy, then the seller, date, time and voucher line at PVM-RIVI.
@@ -56,5 +60,11 @@ void giro_not_in_use();
 // The delivery list body.
 void print_delivery_list();
 
+// The alignment page of pre-printed invoice forms: the blocks above
+// TUOTE-RIVI, the shop's name two rows above PVM-RIVI, "Myyjä:" at PVM-RIVI,
+// the blocks below TUOTE-RIVI.
+void print_alignment_page();
+
+// Helpers of the pieces.
 std::string seller_text(const char* code, size_t width);
 std::string method_label(const char* code, size_t width);

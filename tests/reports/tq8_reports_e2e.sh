@@ -1,0 +1,84 @@
+#!/bin/bash
+# A day of the till, then its cash statement from tq8's dialog to a file, in
+# a real terminal: tq8_e2e.sh TQ1 TQ8 TQDB DATA_DIR
+set -u
+tq1="$1"; tq8="$2"; tqdb="$3"; data="$4"
+here=$(cd "$(dirname "$0")" && pwd)
+export LC_ALL=C.UTF-8
+# shellcheck source=../support/tmux_harness.sh
+. "$here/../support/tmux_harness.sh"
+
+fail() { echo "FAIL: $*"; exit 1; }
+shop=$(mktemp -d /tmp/tq8_e2e_shop.XXXXXX)
+trap 'th_cleanup; rm -rf "$shop"' EXIT
+cp -r "$data"/. "$shop"/
+cd "$shop" || exit 1
+for f in "$data"/fixture/*.txt; do
+  name=$(basename "$f" .txt)
+  rm -f "$name"
+  "$tqdb" init "$name" >/dev/null && "$tqdb" import "$name" "$f" >/dev/null || fail "fixture $name"
+done
+today=$(date +%Y%m%d)
+echo "mpv dba=d kassapaiva=$today opened_by=\"0\" first_voucher=1 opening_float=50000 @connect=sys_pvm_2:0" > day.txt
+"$tqdb" import tq1db day.txt >/dev/null || fail "open day"
+
+# The till: 18,90 paid 8,90 in cash and 10,00 by bank card, 20,00 handed over.
+th_start -- "$tq1"
+th_wait "Q=POIS" 15
+th_keys M
+th_wait "Tosite:         1"
+th_keys Enter
+th_type "1001"
+th_keys Enter Enter Enter Enter
+th_wait "Maksutapa"
+th_type "8,90"
+th_keys Enter Enter Enter Enter Enter
+th_type "20"
+th_keys Enter
+th_wait "11,10"
+th_keys F10
+th_wait_gone "Myyjä:"
+th_keys Q
+th_wait "Suljetaanko kassapäivä?"
+th_keys e
+[ "$(th_exit_code)" = 0 ] || fail "the till did not end with 0"
+th_cleanup
+
+# tq8: the cash statement of the day into kassa.txt.
+th_start -- "$tq8"
+th_wait "Lopetus" 15
+th_keys R
+th_wait "Raportin valinta"
+th_type "KASSALAS"
+th_keys Tab Tab
+th_type "TIEDOSTO"
+th_keys F10
+th_wait "tulostiedoston nimi"
+th_type "kassa.txt"
+th_keys Enter
+th_wait "Tahdotko jatkaa"
+th_keys e
+th_wait "Lopetus"
+th_keys L
+[ "$(th_exit_code)" = 0 ] || fail "tq8 did not end with 0"
+th_terminal_sane
+
+[ -f kassa.txt ] || fail "no kassa.txt"
+# The till's posting as stored, and the statement's lines of it.
+dump=$("$tqdb" dump tq1db myy)
+grep -qE 'slot\[0\]\.amount=890 slot\[1\]\.method_code="PANK" slot\[1\]\.amount=1000 .*total=1890 ' <<<"$dump" \
+  || fail "the till stored: $dump"
+expect() {
+  grep -qE "^ {8}$1 +$2 +$3\$" kassa.txt || fail "line '$1' should be $2 / $3: $(grep -E "^ {8}$1" kassa.txt)"
+}
+expect "Käteistä" "8,90" 1
+expect "Pankkikortti" "10,00" 1
+expect "Viedään pankkiin" "18,90" 2
+expect "Pohjakassa" "500,00" 1
+expect "Käteisvarat" "518,90" 3
+expect "Päivän nettomyynti" "18,90" 1
+grep -qE "^ {8}Tarkastettu " kassa.txt || fail "the day does not balance: $(cat kassa.txt)"
+grep -qF "$(date +%d.%m.%Y)" kassa.txt || fail "no day in the title"
+[ ! -e KUMKASSA.LOG ] || fail "KUMKASSA.LOG written: $(cat KUMKASSA.LOG)"
+"$tqdb" dump tq9db | grep -qE "^KumKassaLask dba=[0-9]+ kum_kl_key=$today .*pankkiin_mk=1890 " || fail "stored: $("$tqdb" dump tq9db)"
+echo "PASS tq8_e2e"
