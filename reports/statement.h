@@ -31,9 +31,9 @@ int del_tmp();
 // Adds to the method's kl, or creates it with the method's name and group
 // (its own code when the lists lack it). Returns 0.
 int isrt_mtapa(const char* method, int32_t amount, int32_t count);
-// Clears the working record and counts the day's headers, each inside its
-// own "laske_kassa/2". 0 done; -1 when a header's figures were not stored
-// (the working record then lacks them).
+// Clears the working record and counts the day's headers inside one
+// "laske_kassa/2". 0 done; -1 when the method sums were not stored (the
+// transaction was rolled back).
 int laske_kassa(int32_t day);
 // Counts the day's sale lines by item class. 1 when the user pressed Esc,
 // else 0.

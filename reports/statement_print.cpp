@@ -24,9 +24,8 @@ bool group_begins(const kl& r, const char* prefix)
 
 bool group_is(const kl& r, const char* group)
 {
-    char want[sizeof r.group_code] = {};
-    std::strncpy(want, group, sizeof want);
-    return std::memcmp(r.group_code, want, sizeof want) == 0;
+    // The group is 8 bytes without a terminator when it fills them.
+    return field_text(r.group_code, sizeof r.group_code) == group;
 }
 
 bool method_is(const kl& r, const char* code)

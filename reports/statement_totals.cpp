@@ -2,6 +2,9 @@
 // into the working cumulative cash record, the second and third payment
 // slots summed per method into tqXdb.
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "common/choice.h"
 #include "common/dbfunc.h"
@@ -23,8 +26,35 @@ bool is_class(const tuo& t, const char* item_class)
     return std::strncmp(t.item_class, item_class, sizeof t.item_class) == 0;
 }
 
+// The day's slot payments per method code (as kl_mtapa holds it), added
+// to tqXdb once per method when the walk ends, in the order the methods
+// first came (methods of one group print in that order).
+struct method_sum {
+    std::string code;
+    int64_t amount = 0;
+    int64_t count = 0;
+};
+struct method_sums {
+    std::vector<method_sum> in_order;
+    std::map<std::string, size_t> index;
+    method_sum& operator[](const std::string& code)
+    {
+        auto [it, added] = index.emplace(code, in_order.size());
+        if (added)
+            in_order.push_back({code});
+        return in_order[it->second];
+    }
+};
+
+int32_t clamped(int64_t v)
+{
+    int32_t out = 0;
+    add_sum(out, v);
+    return out;
+}
+
 // The rules of one counted header (every type but 10 and 11).
-void count_header(const myy& h)
+void count_header(const myy& h, method_sums& sums)
 {
     KumKassaLask& k = kum_kassa;
     const int16_t type = h.myynti_tapahtuma;
@@ -50,9 +80,11 @@ void count_header(const myy& h)
     for (int i = 1; i < 3; ++i) {
         const payment_slot& s = h.slot[i];
         if (s.method_code[0] != '\0' && s.amount != 0) {
-            char code[sizeof s.method_code + 1] = {};
-            std::memcpy(code, s.method_code, sizeof s.method_code);
-            isrt_mtapa(code, s.amount, 1);
+            char code[sizeof(kl::kl_mtapa)] = {};
+            copy_max(code, s.method_code, sizeof code - 1);
+            method_sum& m = sums[code];
+            m.amount += s.amount;
+            m.count += 1;
         }
     }
     // A payment on account carries no sales VAT of its own.
@@ -119,20 +151,21 @@ int laske_kassa(int32_t day)
         kit::message_timed("Kassapäivälle ei tapahtumia...", 150);
         return 0;
     }
-    int result = 0;
+    // The day's method sums in one transaction: a write that fails leaves
+    // none of them, and the statement of the day is not made.
+    method_sums sums;
     do {
         myy h{};
         engine::recread(&h, TQ8_DB_KASSA);
-        if (h.myynti_tapahtuma == tq1db::T_VOID_COPY || h.myynti_tapahtuma == tq1db::T_VOIDED)
-            continue;
-        engine::tx_begin("laske_kassa/2");
-        count_header(h);
-        bool committed = false;
-        engine::tx_end(&committed);
-        if (!committed)
-            result = -1;
+        if (h.myynti_tapahtuma != tq1db::T_VOID_COPY && h.myynti_tapahtuma != tq1db::T_VOIDED)
+            count_header(h, sums);
     } while (engine::findnm(tq1db::PVM_MYY, TQ8_DB_KASSA) == engine::DONE);
-    return result;
+    engine::tx_begin("laske_kassa/2");
+    for (const method_sum& m : sums.in_order)
+        isrt_mtapa(m.code.c_str(), clamped(m.amount), clamped(m.count));
+    bool committed = false;
+    engine::tx_end(&committed);
+    return committed ? 0 : -1;
 }
 
 int laske_tuotteet(int32_t day)
@@ -147,13 +180,10 @@ int laske_tuotteet(int32_t day)
             engine::recread(&t, TQ8_DB_KASSA);
             if (siv_esc_pressed())
                 return 1;
-            engine::DbAddr line = 0;
-            engine::crget(&line, TQ8_DB_KASSA);
+            // Every line must have its sale; nothing of the sale is needed
+            // here, and the walk goes on by the set's own position.
             engine::findco(tq1db::MYY_TUO, TQ8_DB_KASSA);
             dd_check(0, "seuranta/findco(myy_tuo)");
-            myy h{};
-            engine::recread(&h, TQ8_DB_KASSA);
-            engine::crset(&line, TQ8_DB_KASSA);
             if (is_class(t, "LAHJ")) {
                 add_sum(k.lahjak_myynti_mk, t.line_total);
                 add_sum(k.lahjak_myynti_kpl, 1);
