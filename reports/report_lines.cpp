@@ -4,6 +4,7 @@
 
 #include "common/siv.h"
 #include "common/strings.h"
+#include "common/viewer.h"
 #include "common/views.h"
 #include "reports/statement.h"
 
@@ -30,6 +31,29 @@ void print_line(const char* line)
 {
     siv_prms.function_code = SIV_PRINT;
     _p_siv1(line, output_kind);
+}
+
+bool start_report()
+{
+    siv_prms.function_code = SIV_INIT;
+    if (_p_siv1("", output_kind) == SIV_OK)
+        return true;
+    finish_report(false);
+    return false;
+}
+
+void finish_report(bool show_last)
+{
+    if (show_last) {
+        siv_prms.function_code = SIV_FLUSH_HOLD;
+        _p_siv1("", output_kind);
+        if (output_kind == 'N')
+            SIV_nayta_sivu();
+    }
+    if (siv_prms.phase == 1) {
+        siv_prms.function_code = SIV_CLOSE;
+        _p_siv1("", output_kind);
+    }
 }
 
 void print_rule(const char* rule)

@@ -17,10 +17,14 @@ extern short statement_continues;
 
 // Adds to a stored 32-bit sum; a sum that would leave its range stays at the
 // end of the range (the money pictures then refuse it) rather than wrap.
-inline void add_sum(int32_t& sum, int64_t value)
+inline int32_t plus(int32_t sum, int64_t value)
 {
     int64_t v = static_cast<int64_t>(sum) + value;
-    sum = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+    return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+}
+inline void add_sum(int32_t& sum, int64_t value)
+{
+    sum = plus(sum, value);
 }
 
 // The working cumulative cash record of the day being reported.
@@ -80,6 +84,12 @@ int print_check_footer(int16_t flag);
 // One line of the report to its output; a page it ended is shown on the
 // screen by the page engine.
 void print_line(const char* line);
+// Starts the list of a report on output_kind: true when it started; a
+// refused start (told by the page engine) leaves no list open.
+bool start_report();
+// Ends the list: what the engine holds is printed, the last page shown on
+// the screen when show_last, the list closed.
+void finish_report(bool show_last = true);
 // A rule at the amounts' column (left margin + 35).
 void print_rule(const char* rule);
 // Places text at a column of a line buffer of SIV_LINE bytes: the line is

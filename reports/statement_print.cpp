@@ -7,7 +7,6 @@
 
 #include "common/siv.h"
 #include "common/strings.h"
-#include "common/viewer.h"
 #include "common/views.h"
 #include "databases/tq1db.h"
 #include "databases/tqXdb.h"
@@ -171,10 +170,7 @@ int print_statement_day(const char* list, const char* period, const char* device
         return STATEMENT_SKIPPED;
     }
     if (del_tmp() != 0 || laske_kassa(day) != 0) {
-        tell(
-            "Kassapäivän %s summia ei saatu laskettua, laskelmaa ei tulostettu eikä "
-            "tallennettu. Paina <enter>",
-            day_text);
+        tell("Kassalaskelma %s: summia ei saatu laskettua, ei tulostettu. Paina <enter>", day_text);
         return STATEMENT_SKIPPED;
     }
     if (laske_tuotteet(day) == 1)
@@ -183,28 +179,14 @@ int print_statement_day(const char* list, const char* period, const char* device
         kassa_prms(list, period, device, tq8.choices, &output_kind) != 0)
         return STATEMENT_NO_OUTPUT;
 
-    siv_prms.function_code = SIV_INIT;
-    if (_p_siv1("", output_kind) != SIV_OK) {
-        if (siv_prms.phase == 1) {
-            siv_prms.function_code = SIV_CLOSE;
-            _p_siv1("", output_kind);
-        }
+    if (!start_report())
         return STATEMENT_NO_OUTPUT;
-    }
     title_lines(day_text);
     bool stored = statement_lines(day);
     closing_lines(day);
-    siv_prms.function_code = SIV_FLUSH_HOLD;
-    _p_siv1("", output_kind);
-    if (output_kind == 'N')
-        SIV_nayta_sivu();
-    if (siv_prms.phase == 1) {
-        siv_prms.function_code = SIV_CLOSE;
-        _p_siv1("", output_kind);
-    }
+    finish_report();
     if (!stored)
-        tell("Kassapäivän %s laskelmaa ei tallennettu, tietoja ei tallennettu. Paina <enter>",
-             day_text);
+        tell("Kassalaskelma %s: tietoja ei tallennettu. Paina <enter>", day_text);
     return STATEMENT_PRINTED;
 }
 
