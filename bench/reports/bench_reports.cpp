@@ -23,6 +23,7 @@
 #include "engine/db.h"
 #include "kit/headless.h"
 #include "kit/memfile.h"
+#include "reports/period_reports.h"
 #include "reports/statement.h"
 #include "reports/tq8.h"
 
@@ -32,6 +33,8 @@ constexpr int HEADERS = 10000;
 constexpr int LINES_PER_HEADER = 5;
 constexpr int DAYS = 30;
 constexpr int32_t FIRST_DAY = 19960401;
+constexpr int YEAR_DAYS = 300;
+constexpr int32_t YEAR_START = 19970101;  // stored figures of 300 days from here
 
 std::string shop_dir;
 
@@ -148,6 +151,29 @@ void make_shop()
         engine::fillnew(tq7db::PAYMENT_METHOD_REC, &m, 0);
     }
     engine::close();
+    // 300 days of stored statements and seller totals (5 sellers and "99").
+    engine::open("tq9db", "x");
+    engine::tx_begin("bench");
+    for (int d = 0; d < YEAR_DAYS; ++d) {
+        const int32_t day = 19970000 + (d / 25 + 1) * 100 + d % 25 + 1;
+        KumKassaLask k{};
+        k.kum_kl_key = day;
+        k.pankkiin_mk = k.netto_myy_mk = k.kateinen_shekit_mk = 100000 + d;
+        k.lahjak_myynti_mk = d % 3 == 0 ? 2000 : 0;
+        k.pankkiin_mk += k.lahjak_myynti_mk;
+        engine::fillnew(tq9db::KUMKASSALASK, &k, 0);
+        for (const char* seller : {"0", "1", "2", "3", "4", "99"}) {
+            seller_total_rec r{};
+            r.total_date = day;
+            set_text(r.seller_code, sizeof r.seller_code, seller);
+            r.total = 20000 + d;
+            r.net_total = 16000 + d;
+            r.net_margin = 4000;
+            engine::fillnew(tq9db::SELLER_TOTAL_REC, &r, 0);
+        }
+    }
+    engine::tx_end();
+    engine::close();
     engine::open("tq1db", "x");
     int32_t voucher = 1;
     for (int d = 0; d < DAYS; ++d) {
@@ -248,6 +274,42 @@ void walk(benchmark::State& state, int days)
     finish();
 }
 
+// The reads the statement's steps prescribe, with the engine alone: the
+// headers and the lines with each line's sale for the totals, then both
+// sets again for the document list.
+void BM_EngineWalkAsTheStatementReads(benchmark::State& state)
+{
+    prepare();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        int32_t day = FIRST_DAY;
+        engine::keyfind(tq1db::KASSAPAIVA, &day, 0);
+        engine::setor(tq1db::PVM_MYY, 0);
+        engine::setor(tq1db::PVM_TUO, 0);
+        for (int round = 0; round < 2; ++round) {
+            for (int16_t st = engine::findfm(tq1db::PVM_MYY, 0); st == 0;
+                 st = engine::findnm(tq1db::PVM_MYY, 0)) {
+                myy m;
+                engine::recread(&m, 0);
+                sum += m.total;
+            }
+            for (int16_t st = engine::findfm(tq1db::PVM_TUO, 0); st == 0;
+                 st = engine::findnm(tq1db::PVM_TUO, 0)) {
+                tuo t;
+                engine::recread(&t, 0);
+                sum += t.line_total;
+                if (round == 0)
+                    engine::findco(tq1db::MYY_TUO, 0);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["transactions/s"] =
+        benchmark::Counter(HEADERS, benchmark::Counter::kIsIterationInvariantRate);
+    finish();
+}
+BENCHMARK(BM_EngineWalkAsTheStatementReads)->Unit(benchmark::kMillisecond);
+
 void BM_StatementOfADay(benchmark::State& state)
 {
     statements(state, 1);
@@ -286,6 +348,113 @@ void BM_EngineWalkOfAMonth(benchmark::State& state)
     walk(state, DAYS);
 }
 BENCHMARK(BM_EngineWalkOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The seller summary of the big day, its seller totals rebuilt.
+void BM_SellerSummaryOfADay(benchmark::State& state)
+{
+    prepare();
+    const std::string out = shop_dir + "/PRN.out";
+    char day[11];
+    long_to_date(day, FIRST_DAY, "DD.MM.YYYY");
+    int lines = 0;
+    for (auto _ : state) {
+        std::remove(out.c_str());
+        seller_summary_day(0, "MYYJAYHD", "PÄIVÄ", "PRN", day, day);
+        lines = count_lines(out);
+    }
+    state.counters["report_lines/s"] = benchmark::Counter(
+        static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["sale_lines/s"] = benchmark::Counter(
+        HEADERS * LINES_PER_HEADER, benchmark::Counter::kIsIterationInvariantRate);
+    finish();
+}
+BENCHMARK(BM_SellerSummaryOfADay)->Unit(benchmark::kMillisecond);
+
+// What the summary must read: the day's lines, and its headers once per
+// seller block (4 sellers).
+void BM_EngineWalkForTheSummary(benchmark::State& state)
+{
+    prepare();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        int32_t day = FIRST_DAY;
+        engine::keyfind(tq1db::KASSAPAIVA, &day, 0);
+        engine::setor(tq1db::PVM_MYY, 0);
+        engine::setor(tq1db::PVM_TUO, 0);
+        for (int16_t st = engine::findfm(tq1db::PVM_TUO, 0); st == 0;
+             st = engine::findnm(tq1db::PVM_TUO, 0)) {
+            tuo t;
+            engine::recread(&t, 0);
+            sum += t.line_total;
+        }
+        for (int seller = 0; seller < 4; ++seller)
+            for (int16_t st = engine::findfm(tq1db::PVM_MYY, 0); st == 0;
+                 st = engine::findnm(tq1db::PVM_MYY, 0)) {
+                myy m;
+                engine::recread(&m, 0);
+                sum += m.total;
+            }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["sale_lines/s"] = benchmark::Counter(
+        HEADERS * LINES_PER_HEADER, benchmark::Counter::kIsIterationInvariantRate);
+    finish();
+}
+BENCHMARK(BM_EngineWalkForTheSummary)->Unit(benchmark::kMillisecond);
+
+void cumulative(benchmark::State& state, report_function report, const char* list,
+                const char* period)
+{
+    prepare();
+    const std::string out = shop_dir + "/PRN.out";
+    int lines = 0;
+    for (auto _ : state) {
+        std::remove(out.c_str());
+        report(0, list, period, "PRN", "01.01.1997", "31.12.1997");
+        lines = count_lines(out);
+    }
+    state.counters["report_lines/s"] = benchmark::Counter(
+        static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+    finish();
+}
+
+void BM_CumulativeCashOfAYear(benchmark::State& state)
+{
+    cumulative(state, cumulative_cash_statement, "KUMKASSA", "KUUKAUSI");
+}
+BENCHMARK(BM_CumulativeCashOfAYear)->Unit(benchmark::kMillisecond);
+
+void BM_SellersCumulativeOfAYear(benchmark::State& state)
+{
+    cumulative(state, sellers_cumulative_sales, "KUMMYYJA", "KUUKAUSI");
+}
+BENCHMARK(BM_SellersCumulativeOfAYear)->Unit(benchmark::kMillisecond);
+
+// The stored records of the year read by their keys: three passes over the
+// statements, one over the seller totals.
+void BM_EngineWalkOfAYear(benchmark::State& state)
+{
+    prepare();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int pass = 0; pass < 3; ++pass)
+            for (int16_t st = engine::keyfirst(tq9db::KUM_KL_KEY, TQ8_DB_KUM); st == 0;
+                 st = engine::keynext(tq9db::KUM_KL_KEY, TQ8_DB_KUM)) {
+                KumKassaLask k;
+                engine::recread(&k, TQ8_DB_KUM);
+                sum += k.pankkiin_mk;
+            }
+        for (int16_t st = engine::keyfirst(tq9db::SELLER_DAY, TQ8_DB_KUM); st == 0;
+             st = engine::keynext(tq9db::SELLER_DAY, TQ8_DB_KUM)) {
+            seller_total_rec r;
+            engine::recread(&r, TQ8_DB_KUM);
+            sum += r.total;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    finish();
+}
+BENCHMARK(BM_EngineWalkOfAYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

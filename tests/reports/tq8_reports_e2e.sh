@@ -1,6 +1,6 @@
 #!/bin/bash
-# A day of the till, then its cash statement from tq8's dialog to a file, in
-# a real terminal: tq8_e2e.sh TQ1 TQ8 TQDB DATA_DIR
+# A day of the till, then every report of tq8 from its dialog to a file, in
+# a real terminal: tq8_reports_e2e.sh TQ1 TQ8 TQDB DATA_DIR
 set -u
 tq1="$1"; tq8="$2"; tqdb="$3"; data="$4"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,7 +44,16 @@ th_keys e
 [ "$(th_exit_code)" = 0 ] || fail "the till did not end with 0"
 th_cleanup
 
-# tq8: the cash statement of the day into kassa.txt.
+# tq8: every report of the day, each into a file of its own; the dialog
+# keeps its values from one report to the next.
+report() {
+  th_type "$1"
+  th_keys F10
+  th_wait "tulostiedoston nimi"
+  th_type "$2"
+  th_keys Enter
+  th_wait "Tahdotko jatkaa"
+}
 th_start -- "$tq8"
 th_wait "Lopetus" 15
 th_keys R
@@ -52,11 +61,14 @@ th_wait "Raportin valinta"
 th_type "KASSALAS"
 th_keys Tab Tab
 th_type "TIEDOSTO"
-th_keys F10
-th_wait "tulostiedoston nimi"
-th_type "kassa.txt"
-th_keys Enter
-th_wait "Tahdotko jatkaa"
+th_keys S-Tab S-Tab
+report "KASSALAS" kassa.txt
+th_keys k
+report "MYYJAYHD" myyjat.txt
+th_keys k
+report "KUMKASSA" kumkassa.txt
+th_keys k
+report "KUMMYYJA" kummyyja.txt
 th_keys e
 th_wait "Lopetus"
 th_keys L
@@ -81,4 +93,14 @@ grep -qE "^ {8}Tarkastettu " kassa.txt || fail "the day does not balance: $(cat 
 grep -qF "$(date +%d.%m.%Y)" kassa.txt || fail "no day in the title"
 [ ! -e KUMKASSA.LOG ] || fail "KUMKASSA.LOG written: $(cat KUMKASSA.LOG)"
 "$tqdb" dump tq9db | grep -qE "^KumKassaLask dba=[0-9]+ kum_kl_key=$today .*pankkiin_mk=1890 " || fail "stored: $("$tqdb" dump tq9db)"
-echo "PASS tq8_e2e"
+# The seller summary and the cumulative reports of the same day.
+for f in myyjat.txt kumkassa.txt kummyyja.txt; do [ -f "$f" ] || fail "no $f"; done
+grep -qE "^ {8}0  Kassa$" myyjat.txt || fail "seller block: $(cat myyjat.txt)"
+grep -qE "^ {8}Myynti +18,90 Mk Kate " myyjat.txt || fail "seller sums: $(cat myyjat.txt)"
+grep -qE "^ {8}1001 +Kahvi Aamu Paahto 500 g +1 +18,90 " myyjat.txt || fail "product line"
+grep -qE "^ +$(date +%d.%m.%Y) +8,90 +10,00 +0,00 +0,00 +18,90$" kumkassa.txt \
+  || fail "cumulative cash line: $(cat kumkassa.txt)"
+grep -qE "^ {8}Yhteensä +18,90 " kummyyja.txt || fail "sellers' total: $(cat kummyyja.txt)"
+grep -qE "^ {8}99 Koko yritys yhteensä$" kummyyja.txt || fail "all sellers: $(cat kummyyja.txt)"
+"$tqdb" check tq9db >/dev/null || fail "tqdb check tq9db"
+echo "PASS tq8_reports_e2e"
