@@ -170,7 +170,7 @@ int print_statement_day(const char* list, const char* period, const char* device
         return STATEMENT_SKIPPED;
     }
     if (del_tmp() != 0 || laske_kassa(day) != 0) {
-        tell("Kassalaskelma %s: summia ei saatu laskettua, ei tulostettu. Paina <enter>", day_text);
+        tell("Kassalaskelma %s: summia ei saatu laskettua. Paina <enter>", day_text);
         return STATEMENT_SKIPPED;
     }
     if (laske_tuotteet(day) == 1)

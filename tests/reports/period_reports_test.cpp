@@ -7,6 +7,7 @@
 #include <map>
 
 #include "reports/period_reports.h"
+#include "tests/support/fault_vfs.h"
 
 namespace tq8test {
 namespace {
@@ -98,6 +99,31 @@ TEST_F(PeriodReports, EscHalfWayLeavesTheDaysTotalsAsTheyWere)
     EXPECT_EQ(kit::test::keys_left(), 0);
     EXPECT_EQ(notice, "Päivän 04.03.1996 myyjäsummat: tietoja ei tallennettu. Paina <enter>");
     EXPECT_EQ(seller_totals(19960304), rich_day_sellers);
+}
+
+TEST_F(PeriodReports, FailedWriteLeavesTheDaysTotalsAsTheyWereAndSaysSo)
+{
+    faultvfs::install();
+    prepare();
+    summary("06.03.1996");
+    const TotalsBySeller before = seller_totals(19960306);
+    ASSERT_EQ(before.size(), 3u);
+    int32_t voucher = 52, total = 99900;
+    ASSERT_EQ(engine::keyfind(tq1db::MYYNTI_NRO, &voucher, TQ8_DB_KASSA), 0);
+    ASSERT_EQ(engine::crwrite(tq1db::TOTAL, &total, TQ8_DB_KASSA), 0);
+    // The scratch database is empty: the first write is the day's totals.
+    faultvfs::faults() = {};
+    faultvfs::faults().countdown = 1;
+    file_name("fail.txt");
+    std::string notice;
+    kit::test::key(kit::K_ENTER);  // the engine's window
+    kit::test::at_wait([&] { notice = kit::error_text(); });
+    kit::test::key(kit::K_ENTER);
+    EXPECT_EQ(seller_summary_day(0, "MYYJAYHD", "PÄIVÄ", "TIEDOSTO", "06.03.1996", ""), 0);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    EXPECT_TRUE(faultvfs::faults().fired);
+    EXPECT_EQ(notice, "Päivän 06.03.1996 myyjäsummat: tietoja ei tallennettu. Paina <enter>");
+    EXPECT_EQ(seller_totals(19960306), before);
 }
 
 TEST_F(PeriodReports, SummaryOfNoCashDayOrADayWithoutLinesTellsSo)

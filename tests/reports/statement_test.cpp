@@ -7,6 +7,7 @@
 
 #include "common/strings.h"
 #include "databases/tqXdb.h"
+#include "tests/support/fault_vfs.h"
 
 namespace tq8test {
 namespace {
@@ -344,6 +345,28 @@ TEST_F(Statement, EscDuringTheWalkAbandonsTheDay)
     EXPECT_EQ(cash_statement_day(0, "KASSALAS", "PÄIVÄ", "TIEDOSTO", "04.03.1996", ""), 0);
     EXPECT_EQ(kit::test::keys_left(), 0);
     EXPECT_EQ(count_records(tq9db::KUM_KL_KEY, TQ8_DB_KUM), 0);
+    EXPECT_FALSE(std::filesystem::exists("kassa.txt"));
+}
+
+TEST_F(Statement, FailedWriteOfTheMethodSumsAbandonsTheDayAndSaysSo)
+{
+    faultvfs::install();
+    prepare();
+    // The scratch database is empty: the first write is the day's sums.
+    faultvfs::faults() = {};
+    faultvfs::faults().countdown = 1;
+    std::string engine_window, notice;
+    kit::test::at_wait([&] { engine_window = screen_text(); });
+    kit::test::key(kit::K_ENTER);
+    kit::test::at_wait([&] { notice = kit::error_text(); });
+    kit::test::key(kit::K_ENTER);
+    EXPECT_EQ(cash_statement_day(0, "KASSALAS", "PÄIVÄ", "TIEDOSTO", "06.03.1996", ""), 0);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    EXPECT_TRUE(faultvfs::faults().fired);
+    EXPECT_NE(engine_window.find("database error"), std::string::npos) << engine_window;
+    EXPECT_EQ(notice, "Kassalaskelma 06.03.1996: summia ei saatu laskettua. Paina <enter>");
+    EXPECT_EQ(count_records(tq9db::KUM_KL_KEY, TQ8_DB_KUM), 0);
+    EXPECT_EQ(count_records(tqXdb::KL_MTAPA, TQ8_DB_TMP), 0);
     EXPECT_FALSE(std::filesystem::exists("kassa.txt"));
 }
 
