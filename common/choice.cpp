@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,13 +23,10 @@ std::string readable_file(const char* name)
     std::string path = kit::find_file_nocase(name);
     if (path.empty())
         return path;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    int fd = kit::open_regular_file(path, kit::text_file_limit(path));
+    if (fd < 0)
         return std::string();
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr)
-        return std::string();
-    std::fclose(f);
+    ::close(fd);
     return path;
 }
 
@@ -40,7 +37,10 @@ std::string readable_or_note(const char* name, const char* kind)
     std::string path = readable_file(name);
     if (path.empty()) {
         char text[300];
-        std::snprintf(text, sizeof text, "VIRHE: %s'%s' ei löydy ", kind, name);
+        if (kit::find_file_nocase(name).empty())
+            std::snprintf(text, sizeof text, "VIRHE: %s'%s' ei löydy ", kind, name);
+        else  // there, but a FIFO, a device or too large
+            std::snprintf(text, sizeof text, "VIRHE: %s", kit::file_fault());
         error_note(text);
     }
     return path;

@@ -2,16 +2,36 @@
 
 #include "common/panels.h"
 #include "engine/db.h"
+#include "kit/charset.h"
 #include "kit/kit.h"
 #include "kit/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 const char prefix[] = "DBV_3: ";
+bool opening = false;      // inside avaa_tietokanta's open
+std::string last_failure;  // the engine's cause of the last failed open
+// The keys read when "Ei" let a failed transaction go on; -1 when none.
+// Until its end, or a key pressed, that transaction's later failures (a
+// lasting fault fails call after call) are not asked about again: the end
+// rolls it back whatever is answered. A transaction that has not failed is
+// another one.
+long doomed_at = -1;
+
+bool in_doomed_transaction()
+{
+    if (doomed_at >= 0 &&
+        (!engine::tx_active() || !engine::tx_failed() || kit::keys_read() != doomed_at))
+        doomed_at = -1;
+    return doomed_at >= 0;
+}
 
 struct window_deleter {
     void operator()(kit::Window* w) const { kit::window_free(w); }
@@ -32,7 +52,11 @@ void console_line(const char* text)
 
 short avaa_tietokanta(const char* names, const char* mode)
 {
+    // The engine's words for a failed open go to the console below, once;
+    // the caller says what the failure means for its program.
+    opening = true;
     int16_t st = engine::open(names, mode);
+    opening = false;
     engine::status_word = st;
     if (st != 0) {
         const char* path = std::getenv("DBFPATH");
@@ -42,9 +66,22 @@ short avaa_tietokanta(const char* names, const char* mode)
         std::snprintf(what, sizeof what, "%s %s %s", path, names, mode);
         char line[640];
         std::snprintf(line, sizeof line, "%s: avaa_tietokanta: err=%d %s\n", prefix, st, what);
-        console_line(line);
+        // Readers that open the same database one after another fail alike:
+        // the same failure is told once.
+        std::string cause = engine::last_message();
+        if (cause != last_failure)
+            console_line((line + cause + "\n").c_str());
+        last_failure = cause;
+    } else {
+        last_failure.clear();
     }
     return st;
+}
+
+short dd_tx_begin(const char* name)
+{
+    doomed_at = -1;
+    return engine::tx_begin(name);
 }
 
 void dd_status_line(char* out, int status)
@@ -59,10 +96,16 @@ void dd_status_line(char* out, int status)
 short dd_check(short tolerated, const char* context)
 {
     int16_t s = engine::status_word;
+    bool doomed = in_doomed_transaction();
     if (s == 0 || s == tolerated)
         return 0;
     char line[80];
     dd_status_line(line, s);
+    if (doomed) {
+        console_line((std::string(line) + " " + (context ? context : "") + "\n").c_str());
+        engine::status_word = s;
+        return 0;
+    }
     char answer = kysy_KE('k', "Tietokantavirhe:", line, context ? context : "",
                           "Jatkaminen vaarallista, keskeytetäänkö?");
     if (answer == 'k') {
@@ -70,26 +113,43 @@ short dd_check(short tolerated, const char* context)
         kit::terminate(1);
     }
     // Going on past a failed call must not commit half a posting.
-    if (engine::tx_active())
+    if (engine::tx_active()) {
         engine::tx_mark_failed();
+        doomed_at = kit::keys_read();
+    }
     engine::status_word = s;
     return 0;
 }
 
 void dd_dberr(int16_t status, const char* message)
 {
-    if (!kit::started())
+    if (!kit::started() || opening)
         return;
     if (message == nullptr)
         message = "";
+    std::string text = std::to_string(status) + " - " + message;
+    // Also on the console, so that it is on the terminal after the end.
+    console_line((text + "\n").c_str());
+    if (in_doomed_transaction())
+        return;
+    const int cols = kit::screen_cols();
+    std::vector<std::string> rows = kit::wrap_words(text, cols - 2);
+    // Border, text, prompt, border; the bottom stays above the last row.
+    const int most = std::max(1, kit::screen_rows() - 4);
+    if (static_cast<int>(rows.size()) > most)
+        rows.resize(static_cast<size_t>(most));
+    const int height = static_cast<int>(rows.size()) + 3;
     int key = 0;
     {
-        window_ptr w(kit::window_new(kit::screen_rows() - 5, 0, 4, kit::screen_cols(), -1,
+        window_ptr w(kit::window_new(kit::screen_rows() - 2 - height + 1, 0, height, cols, -1,
                                      kit::Border::Double, " *** database error *** "));
         if (w) {
             kit::window_show(w.get());
-            kit::window_printf(w.get(), "%d - %s\n", status, message);
-            kit::window_print(w.get(), "press <return> to continue ");
+            for (size_t i = 0; i < rows.size(); ++i)
+                kit::window_print_at(w.get(), static_cast<int>(i), 0, rows[i].c_str());
+            kit::window_print_at(w.get(), static_cast<int>(rows.size()), 0,
+                                 "press <return> to continue ");
+            kit::window_place_cursor(w.get(), static_cast<int>(rows.size()), 27);
         }
         key = kit::wait_key();
     }

@@ -21,6 +21,11 @@ short dd_check(short tolerated, const char* context);
 // status" outside the engine's tables). `out` needs 80 bytes.
 void dd_status_line(char* out, int status);
 
+// Begins the named transaction (engine::tx_begin). A transaction begun so
+// is asked about on its own: the failures of an earlier, lost one are not
+// carried over to it.
+short dd_tx_begin(const char* name);
+
 // The engine's error callback (installed by views_init): a window above the
 // bottom rows with the status and message; Esc there ends the program
 // (databases closed, exit code 1).

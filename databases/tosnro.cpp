@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "databases/tq1db.h"
+#include "kit/charset.h"
 
 char voucher_file_switch = '1';
 void (*tosnro_before_rename)() = nullptr;
@@ -66,9 +67,15 @@ int save_voucher_number()
 
 int32_t read_voucher_number_file()
 {
-    std::FILE* f = std::fopen(kFile, "r");
-    if (!f)
+    // One number: a FIFO, a device or a large file is no voucher file.
+    int fd = kit::open_regular_file(kFile, 4096);
+    if (fd < 0)
         return -1;
+    std::FILE* f = ::fdopen(fd, "r");
+    if (!f) {
+        ::close(fd);
+        return -1;
+    }
     char line[12];  // at most 11 characters of the first line
     char* got = std::fgets(line, sizeof line, f);
     bool at_end = std::feof(f) != 0;

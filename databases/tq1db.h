@@ -50,7 +50,10 @@ struct myy {
     int32_t paid_voucher;    // type 2: the sale the payment settles
     int32_t paid_sale_date;  // type 2: that sale's cash day
     int32_t paid_amount;     // on a sale: later payments on account
-    int32_t reserved;        // always 0
+    // Reserved bytes, no dictionary field: the sales form's VAT rate at
+    // posting time (types 1 and 10), so a void copy takes the same rate;
+    // 0 on headers stored before the rate was kept there.
+    int32_t vat_rate;
     int32_t net_margin;
     char extra_text[10];  // always empty
 };
@@ -60,7 +63,10 @@ struct tuo {
     char product_code[10];
     char product_name[31];
     char seller_code[3];
-    char reserved_1[18];  // zero
+    // Reserved bytes, no dictionary field: the product's VAT flag at posting
+    // time ('E' no VAT, 'K' VAT), 0 on lines stored before it was kept.
+    char vat_flag;
+    char reserved_1[17];  // zero
     int32_t myynti_nro;
     int32_t quantity;
     int32_t unit_price;
@@ -111,14 +117,15 @@ static_assert(offsetof(myy, net_total) == 78);
 static_assert(offsetof(myy, paid_voucher) == 82);
 static_assert(offsetof(myy, paid_sale_date) == 86);
 static_assert(offsetof(myy, paid_amount) == 90);
-static_assert(offsetof(myy, reserved) == 94);
+static_assert(offsetof(myy, vat_rate) == 94);
 static_assert(offsetof(myy, net_margin) == 98);
 static_assert(offsetof(myy, extra_text) == 102);
 
 static_assert(sizeof(tuo) == 134);
 static_assert(offsetof(tuo, product_name) == 10);
 static_assert(offsetof(tuo, seller_code) == 41);
-static_assert(offsetof(tuo, reserved_1) == 44);
+static_assert(offsetof(tuo, vat_flag) == 44);
+static_assert(offsetof(tuo, reserved_1) == 45);
 static_assert(offsetof(tuo, myynti_nro) == 62);
 static_assert(offsetof(tuo, quantity) == 66);
 static_assert(offsetof(tuo, unit_price) == 70);

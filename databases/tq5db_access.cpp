@@ -44,7 +44,7 @@ int16_t dd_recread()
 
 int16_t dd_recwrite(int32_t dba)
 {
-    engine::tx_begin("tuote_rec");
+    dd_tx_begin("tuote_rec");
     int16_t result;
     if (dba == 0) {
         result = engine::fillnew(tq5db::TUOTE_REC, &tuote_rec, DB);

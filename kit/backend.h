@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kit {
 
@@ -53,7 +55,25 @@ class Backend {
     virtual void shutdown() = 0;
     // True for the test grid (headless runs write dumps, exit 99 at script end).
     virtual bool headless() const { return false; }
+
+    // A terminal whose size can change: read_key and poll_key give K_RESIZE
+    // when it did, terminal_size the size now (at least rows() x cols() is
+    // needed to show the screen).
+    virtual void terminal_size(int* rows, int* cols)
+    {
+        *rows = this->rows();
+        *cols = this->cols();
+    }
+    // Text (CP437 rows) from the top left corner in place of the screen,
+    // cut to the terminal's size; the next whole frame replaces it.
+    virtual void show_note(const std::vector<std::string>& rows) { (void)rows; }
+    // The terminal no longer shows the last frame: the next flush writes all.
+    virtual void invalidate() {}
 };
+
+// From read_key or poll_key: the terminal changed size. The kit takes it;
+// programs never see it.
+constexpr int K_RESIZE = 0x1ff;
 
 // The system's local clock (what the backends' now() gives unless a test
 // fixes the time).

@@ -129,6 +129,28 @@ class CursesBackend : public Backend {
     }
     DateTime now() override { return local_now(); }
     int video_mode() override { return colour_ ? 3 : 7; }
+    void terminal_size(int* rows, int* cols) override { getmaxyx(stdscr, *rows, *cols); }
+    void show_note(const std::vector<std::string>& rows) override
+    {
+        if (!active_)
+            return;
+        int h = 0, w = 0;
+        getmaxyx(stdscr, h, w);
+        werase(stdscr);
+        for (int r = 0; r < h && r < static_cast<int>(rows.size()); ++r) {
+            std::string u = utf8_ ? to_utf8(rows[static_cast<std::size_t>(r)])
+                                  : rows[static_cast<std::size_t>(r)];
+            mvwaddnstr(stdscr, r, 0, u.c_str(), -1);
+        }
+        wrefresh(stdscr);
+    }
+    void invalidate() override
+    {
+        if (!active_)
+            return;
+        wclear(stdscr);
+        diff_.invalidate();
+    }
     void shutdown() override
     {
         if (!active_)
@@ -237,12 +259,8 @@ class CursesBackend : public Backend {
                     return 0;
                 continue;
             }
-            if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
-                wclear(stdscr);
-                diff_.invalidate();
-                flush();
-                continue;
-            }
+            if (rc == KEY_CODE_YES && ch == KEY_RESIZE)
+                return K_RESIZE;
             if (rc == OK && ch == 27) {
                 nodelay(stdscr, TRUE);
                 wint_t next;

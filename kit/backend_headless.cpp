@@ -14,8 +14,23 @@
 namespace kit {
 
 HeadlessBackend::HeadlessBackend(int rows, int cols)
-    : rows_(rows), cols_(cols), grid_(static_cast<std::size_t>(rows) * cols)
+    : rows_(rows),
+      cols_(cols),
+      term_rows_(rows),
+      term_cols_(cols),
+      grid_(static_cast<std::size_t>(rows) * cols)
 {
+}
+
+void HeadlessBackend::show_note(const std::vector<std::string>& rows)
+{
+    std::fill(grid_.begin(), grid_.end(), Cell{});
+    for (int r = 0; r < std::min(rows_, term_rows_) && r < static_cast<int>(rows.size()); ++r) {
+        const std::string& t = rows[static_cast<std::size_t>(r)];
+        for (int c = 0; c < std::min(cols_, term_cols_) && c < static_cast<int>(t.size()); ++c)
+            grid_[r * cols_ + c] =
+                Cell{static_cast<unsigned char>(t[static_cast<std::size_t>(c)]), 0x07};
+    }
 }
 
 void HeadlessBackend::put(int row, int col, Cell cell)
@@ -58,6 +73,10 @@ int HeadlessBackend::read_key()
         }
         Item it = std::move(script_.front());
         script_.pop_front();
+        if (it.key == K_RESIZE) {
+            term_rows_ = it.term_rows;
+            term_cols_ = it.term_cols;
+        }
         if (!it.checkpoint)
             return it.key;
         it.checkpoint();

@@ -32,10 +32,18 @@ class HeadlessBackend : public Backend {
     int video_mode() override { return video_mode_; }
     void shutdown() override {}
     bool headless() const override { return true; }
+    void terminal_size(int* rows, int* cols) override
+    {
+        *rows = term_rows_;
+        *cols = term_cols_;
+    }
+    void show_note(const std::vector<std::string>& rows) override;
 
     // Script.
     void push_key(int k) { script_.push_back({k, {}}); }
     void push_checkpoint(std::function<void()> f) { script_.push_back({0, std::move(f)}); }
+    // The terminal becomes rows x cols when the script reaches this (K_RESIZE).
+    void push_resize(int rows, int cols) { script_.push_back({K_RESIZE, {}, rows, cols}); }
     int keys_left() const;
     void clear_script() { script_.clear(); }
     // What happens when the script runs out (default: throw test::OutOfKeys).
@@ -63,8 +71,10 @@ class HeadlessBackend : public Backend {
     struct Item {
         int key;
         std::function<void()> checkpoint;
+        int term_rows = 0, term_cols = 0;  // of a K_RESIZE
     };
     int rows_, cols_;
+    int term_rows_, term_cols_;  // the terminal the grid stands for
     std::vector<Cell> grid_;
     std::deque<Item> script_;
     std::function<void()> out_of_keys_;

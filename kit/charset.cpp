@@ -1,12 +1,17 @@
 #include "kit/charset.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <utility>
 
 namespace kit {
@@ -327,24 +332,104 @@ std::string find_file_nocase(const std::string& path)
     return found;
 }
 
+namespace {
+std::string g_file_fault;
+
+bool ends_with_nocase(const std::string& s, const char* tail)
+{
+    std::size_t n = std::strlen(tail);
+    return s.size() >= n && ::strcasecmp(s.c_str() + s.size() - n, tail) == 0;
+}
+
+// "1 MB", "256 kB"
+std::string size_text(std::size_t bytes)
+{
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    return std::to_string((bytes + 1023) >> 10) + " kB";
+}
+
+int fault(const std::string& path, const char* what)
+{
+    // Sentences of the file's name go to the screen: CP437 like all text.
+    g_file_fault = "Tiedosto '" + from_utf8_lenient(path) + "' " + what;
+    return -1;
+}
+}  // namespace
+
+std::size_t text_file_limit(const std::string& path)
+{
+    if (ends_with_nocase(path, ".dlb"))
+        return 1u << 20;
+    if (ends_with_nocase(path, ".hlp"))
+        return 512u << 10;
+    if (ends_with_nocase(path, ".$$$"))  // a list the programs wrote for the viewer
+        return 8u << 20;
+    return 256u << 10;
+}
+
+const char* file_fault()
+{
+    return g_file_fault.c_str();
+}
+
+int open_regular_file(const std::string& path, std::size_t limit)
+{
+    g_file_fault.clear();
+    // Non-blocking, so that opening a FIFO with no writer returns at once.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fault(path, errno == ENOENT ? "puuttuu" : "ei ole luettavissa");
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fault(path, "ei ole tavallinen tiedosto");
+    }
+    if (static_cast<unsigned long long>(st.st_size) > limit) {
+        ::close(fd);
+        return fault(path, ("on liian suuri (yli " + size_text(limit) + ")").c_str());
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 bool read_text_file(const std::string& path, std::string* out_cp437)
 {
     out_cp437->clear();
     std::string name = find_file_nocase(path);
-    if (name.empty())
+    if (name.empty()) {
+        fault(path, "puuttuu");
         return false;
-    FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f)
+    }
+    const std::size_t limit = text_file_limit(name);
+    int fd = open_regular_file(name, limit);
+    if (fd < 0)
         return false;
     std::string raw;
     char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        raw.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok)
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        raw.append(buf, static_cast<std::size_t>(n));
+        if (raw.size() > limit) {  // grew while read
+            ::close(fd);
+            fault(name, ("on liian suuri (yli " + size_text(limit) + ")").c_str());
+            return false;
+        }
+    }
+    ::close(fd);
+    if (!ok) {
+        fault(name, "ei ole luettavissa");
         return false;
+    }
     auto eof = raw.find('\x1a');
     if (eof != std::string::npos)
         raw.resize(eof);
@@ -364,6 +449,32 @@ bool read_text_file(const std::string& path, std::string* out_cp437)
         out_cp437->push_back(text[i]);
     }
     return true;
+}
+
+std::vector<std::string> wrap_words(const std::string& text, int width)
+{
+    std::vector<std::string> rows;
+    if (width < 1)
+        width = 1;
+    const size_t w = static_cast<size_t>(width);
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        if (at >= text.size())
+            break;
+        size_t end = std::min(text.size(), at + w);
+        if (end < text.size() && text[end] != ' ') {
+            size_t blank = text.rfind(' ', end);
+            if (blank != std::string::npos && blank > at)
+                end = blank;
+        }
+        std::string row = text.substr(at, end - at);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+        at = end;
+    }
+    return rows;
 }
 
 bool write_text_file_utf8(const std::string& path, std::string_view cp437, bool append)

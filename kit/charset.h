@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace kit {
@@ -44,10 +45,29 @@ bool cp_equal_nocase(unsigned char a, unsigned char b);
 // in its directory (files copied from DOS may be "TQ10.CHO").  Empty when none.
 std::string find_file_nocase(const std::string& path);
 
+// The largest text file read, by kind: choice files (".cho") 256 kB, help
+// files (".hlp") 512 kB, designer libraries (".dlb") 1 MB, the viewer's list
+// files (".$$$") 8 MB, any other 256 kB.
+std::size_t text_file_limit(const std::string& path);
+
+// Opens a file for reading only when it is a regular file of at most limit
+// bytes: a FIFO, a device (also behind a symbolic link) or a directory never
+// blocks nor is read. The descriptor (blocking), or -1 with file_fault() set.
+int open_regular_file(const std::string& path, std::size_t limit);
+
+// Why the last open_regular_file or read_text_file failed, a Finnish
+// sentence naming the file; "" after a success.
+const char* file_fault();
+
 // Reads a text file into CP437: UTF-8 when the file is valid UTF-8, else its raw
 // bytes as CP437.  Reading stops at Ctrl-Z; a CR before LF is dropped.  Tries
-// the name case-insensitively (find_file_nocase).  False when it cannot be read.
+// the name case-insensitively (find_file_nocase).  Only a regular file within
+// text_file_limit is read.  False (file_fault() tells why) when it cannot be.
 bool read_text_file(const std::string& path, std::string* out_cp437);
+
+// Cuts text into rows of at most `width` characters between words; a word
+// longer than a row is cut at the width. Blanks where a row ends go.
+std::vector<std::string> wrap_words(const std::string& text, int width);
 
 // Writes CP437 text to a file as UTF-8 (for files people read).
 bool write_text_file_utf8(const std::string& path, std::string_view cp437, bool append = false);

@@ -37,6 +37,7 @@ void window_destroyed(Window* w);
 void window_raise(Window* w);        // on top of its layer
 void window_lower_out(Window* w);    // out of the stack (hidden)
 void set_print_transcript(bool on);  // kit.cpp
+bool terminal_too_small();           // kit.cpp: the screen is not drawn then
 
 Window* console_window();
 Window* error_window();

@@ -35,8 +35,7 @@ Library* open_library(const char* path)
     g_error.clear();
     std::string text;
     if (!path || !read_text_file(path, &text)) {
-        g_error = std::string(path ? path : "(null)") + ": cannot be read";
-        set_error(KE_NOT_FOUND);
+        detail::library_report(path ? file_fault() : "(null): cannot be read", KE_NOT_FOUND);
         return nullptr;
     }
     std::string error;

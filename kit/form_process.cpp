@@ -163,6 +163,17 @@ void show_status(Form* f)
         status_set(s);
 }
 
+// Editing as on entry: cursor at the first input place, and the first typed
+// character replaces the whole text.
+void edit_from_start(Form* f, const Field* c)
+{
+    f->epos = 0;
+    while (f->epos < c->width && !pos_is_input(c, f->epos))
+        ++f->epos;
+    f->fresh = true;
+    f->insert = false;
+}
+
 void take_snapshot(Form* f)
 {
     Field* c = current_cell(f);
@@ -174,11 +185,7 @@ void take_snapshot(Form* f)
     int row = c->kind == ItemKind::Column ? c->region->cur_row : 0;
     f->edit = edit_text(c, cell_ptr(c, row));
     f->snap = f->edit;
-    f->epos = 0;
-    while (f->epos < c->width && !pos_is_input(c, f->epos))
-        ++f->epos;
-    f->fresh = true;
-    f->insert = false;
+    edit_from_start(f, c);
 }
 
 void place_cursor(Form* f)
@@ -292,6 +299,7 @@ Outcome leave(Form* f, Target dest, int action, int* result)
         if (err && !quitting) {
             error_show(validation_message(err, cell).c_str(), true, false);
             f->next_action = AC_CONTINUE;
+            edit_from_start(f, cell);  // the correction replaces the refused text
             return Outcome::Stay;
         }
         if (!err) {  // 2. store
@@ -304,6 +312,7 @@ Outcome leave(Form* f, Target dest, int action, int* result)
             int r = cell->val(text, cell, f);
             if (r == 0 && !f->pending.set) {
                 f->next_action = AC_CONTINUE;
+                edit_from_start(f, cell);
                 draw_item(f, item);
                 return Outcome::Stay;
             }

@@ -56,6 +56,10 @@ void at_wait(std::function<void()> checkpoint)
 {
     H().push_checkpoint(std::move(checkpoint));
 }
+void resize(int rows, int cols)
+{
+    H().push_resize(rows, cols);
+}
 int keys_left()
 {
     return H().keys_left();

@@ -36,6 +36,9 @@ void keys(std::initializer_list<int> ks);
 void key(int k);
 void type(const char* cp437);  // each byte as a key
 void at_wait(std::function<void()> checkpoint);
+// The terminal becomes rows x cols at this point of the script (the grid
+// itself keeps its size; what lies outside the terminal is not seen).
+void resize(int rows, int cols);
 int keys_left();
 void clear_keys();
 

@@ -1,5 +1,6 @@
 #include "kit/kit.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +86,7 @@ void install_hooks()
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         ::sigaction(sig, &sa, nullptr);
 }
 
@@ -228,13 +229,64 @@ void reset_error()
     K().error = 0;
 }
 
+namespace {
+bool g_too_small = false;
+long g_keys_read = 0;
+
+// While the terminal is smaller than the screen: a note on what is visible,
+// keys typed meanwhile dropped; once it is large enough the screen whole.
+void wait_for_room(Backend* b)
+{
+    for (;;) {
+        int rows = 0, cols = 0;
+        b->terminal_size(&rows, &cols);
+        if (rows >= b->rows() && cols >= b->cols())
+            break;
+        g_too_small = true;
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x "
+                      "%d. Suurenna pääteikkunaa; ohjelma jatkaa, kun koko riittää. Näppäimiä ei "
+                      "sillä välin oteta vastaan.",
+                      b->cols(), b->rows(), cols, rows);
+        b->show_note(wrap_words(text, std::max(1, cols)));
+        while (b->read_key() != K_RESIZE)
+            b->beep();
+    }
+    if (g_too_small) {
+        g_too_small = false;
+        b->invalidate();
+        screen_refresh();
+    }
+}
+}  // namespace
+
+namespace detail {
+bool terminal_too_small()
+{
+    return g_too_small;
+}
+}  // namespace detail
+
 int wait_key()
 {
     Backend* b = backend();
     if (!K().started || !b)
         return K_ESC;
     screen_refresh();
-    return b->read_key();
+    for (;;) {
+        int k = b->read_key();
+        if (k != K_RESIZE) {
+            ++g_keys_read;
+            return k;
+        }
+        wait_for_room(b);
+    }
+}
+
+long keys_read()
+{
+    return g_keys_read;
 }
 
 int key_waiting()
@@ -243,7 +295,13 @@ int key_waiting()
     if (!K().started || !b)
         return 0;
     screen_refresh();
-    return b->poll_key();
+    for (;;) {
+        int k = b->poll_key();
+        if (k != K_RESIZE)
+            return k;
+        b->read_key();  // takes the resize
+        wait_for_room(b);
+    }
 }
 
 void delay(int hundredths)

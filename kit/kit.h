@@ -23,8 +23,8 @@ using ConfigCallback = void (*)();
 
 // Starts the kit once: resets the configuration, runs the callback, opens the
 // backend (TQ_KIT=headless: the scripted grid of TQ_KEYS / TQ_SCREEN_DUMP /
-// TQ_NOW; else the terminal), registers the exit hook and the SIGINT, SIGTERM
-// and SIGHUP handlers.  0 done, -1 when no terminal could be opened.
+// TQ_NOW; else the terminal), registers the exit hook and the SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT handlers.  0 done, -1 when no terminal could be opened.
 int start(ConfigCallback config_callback = nullptr);
 // Starts with a given backend (the tests' headless start uses it).
 int start_with(std::unique_ptr<Backend> b, ConfigCallback config_callback = nullptr);
@@ -51,6 +51,8 @@ void reset_error();
 int wait_key();
 // The key waiting, without taking it; 0 when none.
 int key_waiting();
+// Keys wait_key has given so far: whether the user has acted since a moment.
+long keys_read();
 // Delay in hundredths of a second; under 5 no wait.
 void delay(int hundredths);
 void beep();

@@ -29,6 +29,7 @@ struct MemFile {
 namespace {
 
 constexpr int kMaxRow = 255;
+constexpr long long kMaxCells = 32LL << 20;  // bytes of a memory file read from a file
 
 // Lines of a text file as the memory-file reader sees them.
 bool read_lines(const char* path, std::vector<std::string>* lines)
@@ -128,6 +129,16 @@ bool mf_scan(const char* path, int* rows, int* widest)
     int w = 0;
     for (const auto& l : lines)
         w = std::max(w, static_cast<int>(l.size()));
+    // Rows of the widest row's width: many empty rows and one long one
+    // would take far more memory than the file has bytes.
+    if (static_cast<long long>(lines.size()) * (w + 1) > kMaxCells) {
+        set_error(KE_MEMORY);
+        if (rows)
+            *rows = 0;
+        if (widest)
+            *widest = 0;
+        return false;
+    }
     if (rows)
         *rows = static_cast<int>(lines.size());
     if (widest)

@@ -12,7 +12,9 @@ namespace kit {
 struct MemFile;
 
 // Counts the rows and the widest row a read would give (tabs expanded, cut at
-// 255, stop at Ctrl-Z).  False (kit error 2) when the file cannot be read.
+// 255, stop at Ctrl-Z).  False (kit error 2) when the file cannot be read
+// (file_fault() of kit/charset.h tells why), kit error 1 when its rows would
+// take more than 32 MB.
 bool mf_scan(const char* path, int* rows, int* widest);
 
 // rows x width empty rows (width without the NUL).  nullptr and kit error 1

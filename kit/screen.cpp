@@ -161,7 +161,7 @@ void screen_refresh()
 {
     auto& s = S();
     Backend* b = backend();
-    if (!s.open || !b)
+    if (!s.open || !b || detail::terminal_too_small())
         return;
     compose();
     if (b->rows() == s.rows && b->cols() == s.cols) {

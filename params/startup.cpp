@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/choice.h"
+#include "common/dbfunc.h"
 #include "common/views.h"
 #include "kit/dlb.h"
 #include "kit/form.h"
@@ -32,7 +33,8 @@ namespace {
 void open_param_db()
 {
     register_tq7db();
-    int16_t st = engine::open("tq7db", "x");
+    // On failure the engine's cause goes to the console, without a window.
+    int16_t st = avaa_tietokanta("tq7db", "x");
     if (st != 0) {
         if (kit::started())
             kit::console_printf("Virhe %d parametritietokannan avauksessa\n", st);

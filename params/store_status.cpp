@@ -19,7 +19,7 @@ int16_t end_store_transaction(int16_t lookup, int16_t write)
 int16_t store_keyed_record(const char* tx, int32_t key_field, const void* key, int32_t rtype,
                            const void* rec, int dbn, const char* what)
 {
-    engine::tx_begin(tx);
+    dd_tx_begin(tx);
     int16_t lookup = engine::keyfind(key_field, key, dbn);
     int16_t write;
     if (lookup == 0) {

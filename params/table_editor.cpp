@@ -18,7 +18,7 @@ int edit_table(kit::Form* form, kit::Field* reg, const char* tx, void (*store)()
 
     bool stored = false;
     if (action == kit::AC_EXIT) {
-        engine::tx_begin(tx);
+        dd_tx_begin(tx);
         store();
         engine::tx_end(&stored);
     }

@@ -82,21 +82,25 @@ int tq8_main(int argc, char** argv)
     if (kit::start(set_type_alignment) != 0)
         return 1;
     views_init();
-
-    read_shop_params('0', &tq8.company, &tq8.defaults);
     kit::clear_screen();
+
+    // A tq7db that cannot be opened (missing, or the till has it) fails the
+    // start below as well: the user is told once, not by every list builder.
+    bool params_open = read_shop_params('0', &tq8.company, &tq8.defaults) >= 0;
     kit::console_print(banner);
     kit::console_printf("\nTQ8 ver. %s\n", TQ8_VERSION);
     kit::delay(250);
 
     // Each opens and closes tq7db itself, before the program opens its own.
-    build_paymethod_lists(&tq8.method_names, &tq8.method_groups, "", 30);
-    build_sellers_list(&tq8.sellers, 10);
-
-    if (!open_report_dbs()) {
+    if (params_open) {
+        build_paymethod_lists(&tq8.method_names, &tq8.method_groups, "", 30);
+        build_sellers_list(&tq8.sellers, 10);
+    }
+    if (!params_open || !open_report_dbs()) {
         kit::console_print("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta");
         kit::console_print(
-            "\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?\n");
+            "\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?"
+            "\nTai kassaohjelma on käynnissä: sulje se ensin.\n");
         engine::close();
         release_files();
         kit::terminate(1);

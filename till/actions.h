@@ -46,6 +46,3 @@ int store_accepted_sale(struct myy* header);
 // not printed by this version: on the message line until a key. Result 1.
 int cod_form_not_in_use(int32_t sale_address);
 
-// Shows "<what> ei ole vielä käytössä tässä versiossa." on the message line
-// and waits for a key. Result 1.
-int show_not_in_use(const char* what);

@@ -1,6 +1,8 @@
 #include "till/names.h"
 
 #include "common/choice.h"
+#include "till/cash_form.h"
+#include "till/payment_form.h"
 #include "till/payment_rows.h"
 #include "till/reprint.h"
 #include "till/sale_lines.h"
@@ -28,6 +30,7 @@ const kit::NameEntry tq1_names[] = {
     {"EF_myyja_koodi", hook(EF_myyja_koodi)},
     {"EF_myynti_sr", hook(EF_myynti_sr)},
     {"EF_saatumk", hook(EF_saatumk)},
+    {"EF_suorit_nro", hook(EF_suorit_nro)},
     {"EF_tq10_fm", hook(EF_tq10_fm)},
     {"EF_tuotekoodi", hook(EF_tuotekoodi)},
     {"EF_yhteishinta", hook(EF_yhteishinta)},
@@ -39,8 +42,13 @@ const kit::NameEntry tq1_names[] = {
     {"VAL_kpl", validator(VAL_kpl)},
     {"VAL_kuitti_nro", validator(VAL_kuitti_nro)},
     {"VAL_mtapamk", validator(VAL_mtapamk)},
+    {"VAL_ottopano_mk", validator(VAL_ottopano_mk)},
     {"VAL_saatumk", validator(VAL_saatumk)},
+    {"VAL_suorit_nro", validator(VAL_suorit_nro)},
+    {"VAL_suorit_pvm", validator(VAL_suorit_pvm)},
     {"VAL_tq10_fm", validator(VAL_tq10_fm)},
+    {"VAL_tq11_fm", validator(VAL_tq11_fm)},
+    {"VAL_tq12_fm", validator(VAL_tq12_fm)},
     {"VAL_tuotekoodi", validator(VAL_tuotekoodi)},
     {"VAL_yhteishinta", validator(VAL_yhteishinta)},
     {"tm_kuitti", hook(tm_kuitti)},

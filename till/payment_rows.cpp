@@ -270,6 +270,22 @@ int check_received(kit::Form* form)
     return 1;
 }
 
+int check_payments_accepted(kit::Form* form)
+{
+    // A refusal sends the cursor to what the cashier has to fix.
+    if (!check_payment_rows(form) || !check_payments_complete(form)) {
+        kit::form_goto(form, "maksutavat_sr");
+        return 0;
+    }
+    if (!check_received(form)) {
+        kit::form_goto(form, "saatu_mk");
+        return 0;
+    }
+    // The change is posted as it follows from what is accepted.
+    compute_change(form);
+    return 1;
+}
+
 int VAL_saatumk(char*, kit::Field* field, kit::Form* form)
 {
     if (!money_fits(kit::item_long(field))) {

@@ -37,6 +37,9 @@ int check_payments_complete(kit::Form* form);
 int check_payment_rows(kit::Form* form);
 // 1 when received is at least payment row 1, else told (no wait): 0.
 int check_received(kit::Form* form);
+// At acceptance: the payment rows, their coverage and received checked
+// again (a refusal: 0, the cursor sent to the fault), then the change.
+int check_payments_accepted(kit::Form* form);
 
 // The limits of the method: -1 under its minimum, 1 over its identification
 // limit, 2 over its authorisation limit (later tests win), 0 none; *limit

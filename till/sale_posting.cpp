@@ -65,6 +65,8 @@ void post_line(const sale_row& row, const myy& header, int32_t vat_rate, posting
     copy_code(t.yksikko, x.yksikko);
     copy_code(t.seller_code, header.seller_code);
 
+    // Kept with the line, so that a void copy carries VAT where this did.
+    t.vat_flag = x.vat_flag == 'E' ? 'E' : 'K';
     bool counted = false;
     t.line_margin = line_margin(t.item_class, t.quantity, t.line_total, t.unit_cost, &counted);
     if (counted)
@@ -109,6 +111,7 @@ int build_sale_header(myy* h, const sale_form_data* data)
     h->rounding = data->rounding;
     h->received = data->received;
     h->change_given = data->change;
+    h->vat_rate = data->vat_rate;
     return 1;
 }
 

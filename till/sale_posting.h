@@ -15,7 +15,8 @@ struct sale_form_data;
 int16_t post_sale(myy* header);
 
 // Fills the header from the form: number, type, day, time, seller, cashier,
-// the slots of rows with an amount, total, rounding, received, change.
+// the slots of rows with an amount, total, rounding, received, change and
+// the VAT rate the lines are posted at.
 int build_sale_header(myy* header, const sale_form_data* data);
 // Audit line, "tosnro.log", then the header's record joined to the open day
 // and made owner of its lines. The engine's status.

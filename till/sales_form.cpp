@@ -144,8 +144,11 @@ int set_default_payments(payment_row* first, kit::Field*)
 
 int check_open_day(int32_t* voucher, char* date_text)
 {
-    if (engine::findfm(tq1db::SYS_PVM_2, tq1db::DB_KASSA) != engine::DONE) {
+    int16_t st = engine::findfm(tq1db::SYS_PVM_2, tq1db::DB_KASSA);
+    if (st != engine::DONE) {
         kit::clear_screen();
+        if (st < 0)
+            day_unreadable_exit(st);  // the program ends: nothing to ask
         kit::console_print("\nKassa suljettu tai myyntipäivä avaamatta! Paina <enter>\n");
         dd_check(1, "main/avaus(sys_pvm_2)");
         kit::wait_key();
@@ -197,18 +200,7 @@ int EF_tq10_fm(kit::Form*)
 // after the total changed under payments already typed.
 int VAL_tq10_fm(char*, kit::Field*, kit::Form* form)
 {
-    // A refusal sends the cursor to what the cashier has to fix.
-    if (!check_payment_rows(form) || !check_payments_complete(form)) {
-        kit::form_goto(form, "maksutavat_sr");
-        return 0;
-    }
-    if (!check_received(form)) {
-        kit::form_goto(form, "saatu_mk");
-        return 0;
-    }
-    // The change is posted as it follows from what is accepted.
-    compute_change(form);
-    return 1;
+    return check_payments_accepted(form);
 }
 
 int bc00_sale(kit::Menu*)

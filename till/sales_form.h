@@ -116,7 +116,9 @@ int check_open_day(int32_t* voucher, char* date_text);
 // Fills the form from the header that is the current record of tq1db (made
 // owner of its lines and current_sale_address): sign +1 for showing it
 // (only a sale, type 1; else 0 and the form unchanged), -1 as the negated
-// copy a void posts. Rows after the tenth line are not loaded. 1 loaded.
+// copy a void posts. Each row takes back the VAT flag its line was posted
+// with and the form the header's VAT rate, so the copy negates every figure.
+// Rows after the tenth line are not loaded. 1 loaded.
 int load_stored_sale(int sign);
 // Draws the sales form from sale_form without running it. Result 0.
 int show_sales_form();

@@ -72,6 +72,16 @@ void till_exit(int code)
     kit::terminate(code);
 }
 
+void day_unreadable_exit(int16_t status)
+{
+    char line[80];
+    dd_status_line(line, status);
+    kit::console_printf("\nKassapäivän tietoja ei voi lukea: %s\n%s\nPaina <enter>\n", line,
+                        engine::last_message());
+    kit::wait_key();
+    till_exit(1);
+}
+
 int write_start_log(const char* event)
 {
     if (start_log_switch == '0')
@@ -107,11 +117,11 @@ int avaa_kanta()
     register_tq1db();
     register_tq5db();
     register_tq7db();
-    int opened = avaa_tietokanta("tq1db;tq5db;tq7db", "x") == 0 ? 1 : 0;
-    dd_check(0, "avaa_kanta, norm. avaus");
-    int16_t st = engine::status_word;
+    // A failed open is told once below (avaa_tietokanta has put the
+    // engine's cause on the console); a status question would only repeat it.
+    int16_t st = avaa_tietokanta("tq1db;tq5db;tq7db", "x");
     if (st == 0)
-        return opened;
+        return 1;
     if (st == engine::E_NO_MEMORY) {
         quit_note =
             "\nTapahtumien määrä ylittänyt varovaisuusrajan, palataan käyttöjärjestelmään"
@@ -122,9 +132,14 @@ int avaa_kanta()
         bc00_quit(nullptr);
     }
     kit::console_printf("\nDatabase name=%s, stat=%d\n", "tq1db", st);
-    dd_check(0, "main/open");
-    kit::console_print("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta");
-    kit::console_print("\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?\n");
+    if (st == engine::E_EXCLUSIVE) {
+        kit::console_print("\nKassan tietokanta on toisen ohjelman käytössä.");
+        kit::console_print("\nLopeta toinen ohjelma ja käynnistä kassaohjelma uudelleen.\n");
+    } else {
+        kit::console_print("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta");
+        kit::console_print(
+            "\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?\n");
+    }
     kit::delay(150);
     till_exit(1);
 }
@@ -157,6 +172,8 @@ int16_t till_startup()
 
     current_day_address = 0;
     if (!find_open_day()) {
+        if (engine::status_word < 0)
+            day_unreadable_exit(engine::status_word);
         dd_check(1, "main/avaus(sys_pvm_2)");
         bool opened = false;
         if (kysy_KE('k', "/Kassa suljettu!", "", "/Avaatko kassapäivän?", "") == 'k' &&

@@ -57,3 +57,6 @@ void release_startup_files();
 // Ends the program after a failed start: databases closed, files and forms
 // released, the terminal restored (console text printed again), exit code.
 [[noreturn]] void till_exit(int code);
+// The open day's record could not be read (status < 0): says what failed,
+// waits for a key and ends with code 1. A failing disk is no closed till.
+[[noreturn]] void day_unreadable_exit(int16_t status);

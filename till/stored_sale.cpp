@@ -18,6 +18,15 @@ void seller_name(const char* code, char* name)
     chon_selitys(myyjat_mfp, "*MYYJAT", code, name, 30);
 }
 
+// The VAT flag the line was posted with. A line stored before the flag was
+// kept is VAT-free when its total carried no VAT.
+char posted_vat_flag(const tuo& t)
+{
+    if (t.vat_flag != '\0')
+        return t.vat_flag;
+    return t.line_vat == 0 && t.line_total != 0 ? 'E' : 'K';
+}
+
 }  // namespace
 
 int load_stored_sale(int sign)
@@ -46,6 +55,7 @@ int load_stored_sale(int sign)
     d.received = sign * h.received;
     d.change = sign * h.change_given;
 
+    bool flags_kept = false;
     int16_t st = engine::findfm(tq1db::MYY_TUO, tq1db::DB_KASSA);
     // Ten rows are all the form has; no stored sale has more.
     for (int r = 0; st == engine::DONE && r < SALE_ROWS; ++r) {
@@ -65,8 +75,13 @@ int load_stored_sale(int sign)
         copy_field(x.LAJITTELUKDI, t.sort_code);
         copy_field(x.item_class, t.item_class);
         copy_field(x.yksikko, t.yksikko);
+        x.vat_flag = posted_vat_flag(t);
+        flags_kept = flags_kept || t.vat_flag != '\0';
         st = engine::findnm(tq1db::MYY_TUO, tq1db::DB_KASSA);
     }
+    // The rate the sale was posted at; a header stored before the rate was
+    // kept (rate 0, lines without flags) takes the current one.
+    d.vat_rate = h.vat_rate != 0 || flags_kept ? h.vat_rate : shop_defaults.vat_rate;
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "kit/dlb.h"
 #include "kit/form_load.h"
 #include "tests/cashday/cashday_fixture.h"
+#include "tests/support/f2_promise.h"
 #include "tests/support/golden.h"
 #include "tests/support/library_check.h"
 
@@ -116,6 +117,24 @@ TEST_F(Library, FormScreens)
         size_t voucher_end = rows[15].find_last_of("0123456789") + 1;
         EXPECT_EQ(float_end, voucher_end) << rows[13] << "\n" << rows[15];
     }
+}
+
+// Only the seller field has a list: only there the status row offers F2.
+TEST_F(Library, StatusRowOffersF2OnlyAtTheSellerList)
+{
+    std::vector<std::string> faults, opening, closing;
+    tqtest::check_f2_promises(5, &faults, &opening);
+    kit::test::key(kit::K_F10);
+    ASSERT_EQ(run_cash_day_dialog(1), 1);
+    tqtest::check_f2_promises(2, &faults, &closing);
+    kit::test::key(kit::K_F10);
+    ASSERT_EQ(run_cash_day_dialog(0), 1);
+    EXPECT_EQ(opening, (std::vector<std::string>{"myyja_koodi", "kassa_koodi", "kassapaiva",
+                                                 "vaihtokassa", "kuitti_nro"}));
+    EXPECT_EQ(closing, (std::vector<std::string>{"myyja_koodi", "kassa_koodi"}));
+    for (const std::string& f : faults)
+        ADD_FAILURE() << f;
+    EXPECT_NE(kit::status_text(), nullptr);
 }
 
 }  // namespace

@@ -297,9 +297,11 @@ TEST_F(Opening, FailedStoreAnsweredNoLeavesEverythingAsItWas)
     kit::test::key(K_TAB);
     kit::test::key(K_F10);
     go_on_after_failed_call();  // "avaa_paiva/setmr(sys_pvm_3)"
-    go_on_after_failed_call();  // "avaa_paiva/discon(sys_pvm_3)"
-    answer(K_ENTER);            // nothing was stored
+    // The failing discon of the same lost transaction is not asked again.
+    answer(K_ENTER);  // nothing was stored
     EXPECT_EQ(run_cash_day_dialog(1), 0);
+    EXPECT_NE(kit::test::console_all().find("avaa_paiva/discon(sys_pvm_3)"), std::string::npos)
+        << kit::test::console_all();
     expect_told_nothing_stored("avaa_paiva/setmr(sys_pvm_3)",
                                "Kassapäivää 04.03.1996 ei avattu, tietoja ei tallennettu.",
                                "avattu...");

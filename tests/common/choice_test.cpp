@@ -139,6 +139,16 @@ TEST_F(ChoiceFiles, UpperCaseNameFromDos)
     EXPECT_STREQ(out, "PANK");
 }
 
+// A file of that size without writing it.
+int truncate_to(const char* name, off_t size)
+{
+    FILE* f = std::fopen(name, "w");
+    if (!f)
+        return -1;
+    std::fclose(f);
+    return ::truncate(name, size);
+}
+
 TEST_F(ChoiceFiles, MissingEmptyAndDirectoryAreReported)
 {
     struct Case {
@@ -147,10 +157,16 @@ TEST_F(ChoiceFiles, MissingEmptyAndDirectoryAreReported)
     };
     ASSERT_EQ(mkdir("hak.cho", 0755), 0);
     write("tyhja.cho", "");
+    ASSERT_EQ(symlink("/dev/zero", "nolla.cho"), 0);
+    ASSERT_EQ(mkfifo("putki.cho", 0644), 0);
+    ASSERT_EQ(truncate_to("iso.cho", 100 << 20), 0);
     const Case cases[] = {
         {"puuttuu.cho", "VIRHE: 'puuttuu.cho' ei löydy"},
-        {"hak.cho", "VIRHE: 'hak.cho' ei löydy"},
+        {"hak.cho", "VIRHE: Tiedosto 'hak.cho' ei ole tavallinen tiedosto"},
         {"tyhja.cho", "VIRHE: choice-list 'tyhja.cho' rivi=0 ja sarake=0"},
+        {"nolla.cho", "VIRHE: Tiedosto 'nolla.cho' ei ole tavallinen tiedosto"},
+        {"putki.cho", "VIRHE: Tiedosto 'putki.cho' ei ole tavallinen tiedosto"},
+        {"iso.cho", "VIRHE: Tiedosto 'iso.cho' on liian suuri (yli 256 kB)"},
     };
     for (const Case& c : cases) {
         std::string seen;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -145,14 +146,116 @@ TEST_F(StatusCheck, NoInsideATransactionMakesItsEndRollBack)
     EXPECT_EQ(engine::keyfirst(tq7db::SELLER_CODE, 0), engine::NOT_FOUND);
 }
 
+// Reported once, on the console, with the engine's own words; no error
+// window (the caller tells the user what it means for the program).
+// A lasting fault inside a posting: after the first window and the "Ei"
+// answer the posting is lost anyway (its end rolls back), so the calls that
+// fail after it go to the console only, not into a window or question each.
+// Once the user has pressed a key elsewhere, a failure is shown again.
+TEST_F(StatusCheck, FailingPostingAsksOnceNotAtEveryCall)
+{
+    ASSERT_EQ(avaa_tietokanta("tq7db", "x"), 0);
+    ASSERT_EQ(engine::tx_begin("mtavat"), 0);
+    int windows = 0, questions = 0;
+    auto count = [&] {
+        windows += kit::test::find("database error") ? 1 : 0;
+        questions += kit::test::find("Tietokantavirhe:") ? 1 : 0;
+    };
+    kit::test::at_wait(count);
+    key(kit::K_ENTER);  // the engine's window
+    kit::test::at_wait(count);
+    key('e');  // the question: go on
+    myyja_r buf{};
+    for (int i = 0; i < 10; ++i) {
+        engine::recread(&buf, 5);  // a bad database number: fails through the callback
+        dd_check(0, "myyj\x84n lis\x84ys");
+    }
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    bool committed = true;
+    engine::tx_end(&committed);
+    EXPECT_FALSE(committed);
+    // The failures were not lost: all are on the console.
+    std::string out = kit::test::console();
+    size_t n = 0;
+    for (size_t at = out.find("-4 - "); at != std::string::npos; at = out.find("-4 - ", at + 1))
+        ++n;
+    EXPECT_EQ(n, 10u) << out;
+
+    // The next posting, after a key: its failure is asked about again.
+    kit::test::key('x');
+    EXPECT_EQ(kit::wait_key(), 'x');
+    ASSERT_EQ(engine::tx_begin("mtavat"), 0);
+    kit::test::at_wait(count);
+    key(kit::K_ENTER);
+    kit::test::at_wait(count);
+    key('e');
+    engine::recread(&buf, 5);
+    dd_check(0, "myyj\x84n lis\x84ys");
+    EXPECT_EQ(windows, 2);
+    EXPECT_EQ(questions, 2);
+    engine::tx_abort();
+}
+
 TEST_F(StatusCheck, FailedOpenIsReportedOnTheConsole)
 {
-    key(kit::K_ENTER);  // the engine's own error window comes first
     EXPECT_EQ(avaa_tietokanta("tq1db", "x"), engine::E_FILE_OPEN);
     EXPECT_EQ(engine::status_word, engine::E_FILE_OPEN);
     std::string expect = "DBV_3: : avaa_tietokanta: err=-905 " + dir_.path() + " tq1db x";
     EXPECT_NE(kit::test::console().find(expect), std::string::npos) << kit::test::console();
+    EXPECT_NE(kit::test::console().find(
+                  dir_.path() + "/tq1db: No such file or directory (make it with tqdb init)"),
+              std::string::npos)
+        << kit::test::console();
     EXPECT_EQ(engine::open_count(), 0);
+    EXPECT_FALSE(kit::test::find("database error"));
+}
+
+// A text longer than a row: the window grows upwards and wraps between
+// words; the text also goes to the console, so that it is on the terminal
+// after the program has ended.
+TEST_F(StatusCheck, EngineErrorWindowShowsTheWholeText)
+{
+    std::string message =
+        "error opening file: /home/kauppa/kassa/tietokannat/2024/tq7db: No such file or directory "
+        "(make it with tqdb init)";
+    std::vector<std::string> rows;
+    kit::test::at_wait([&] {
+        for (int r = 0; r < 25; ++r)
+            rows.push_back(kit::test::row(r));
+    });
+    key(kit::K_ENTER);
+    dd_dberr(-905, message.c_str());
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[19].substr(0, 1), "\xc9");  // one row more than a short text
+    EXPECT_NE(rows[19].find(" *** database error *** "), std::string::npos);
+    EXPECT_EQ(rows[23].substr(0, 1), "\xc8");
+    EXPECT_EQ(rows[22].substr(1, 26), "press <return> to continue");
+    std::string shown;
+    for (int r = 20; r <= 21; ++r) {
+        std::string inside = rows[r].substr(1, 78);
+        inside.erase(inside.find_last_not_of(' ') + 1);
+        shown += (shown.empty() ? "" : " ") + inside;
+    }
+    EXPECT_EQ(shown, "-905 - " + message);  // whole, and cut only between words
+    EXPECT_NE(kit::test::console().find("-905 - " + message), std::string::npos)
+        << kit::test::console();
+
+    // However long, the window stays on the screen.
+    std::string huge;
+    for (int i = 0; i < 400; ++i)
+        huge += "sana" + std::to_string(i) + " ";
+    int top = -1;
+    kit::test::at_wait([&] {
+        for (int r = 0; r < 25 && top < 0; ++r)
+            if (kit::test::row(r).find(" *** database error *** ") != std::string::npos)
+                top = r;
+    });
+    key(kit::K_ENTER);
+    dd_dberr(-901, huge.c_str());
+    EXPECT_EQ(top, 0);
+    EXPECT_FALSE(kit::test::find("database error"));
 }
 
 TEST_F(StatusCheck, OpenListNumbersInOrder)

@@ -307,11 +307,14 @@ TEST_F(TillAccess, AnAnsweredNoRollsBackTheWholePosting)
     int32_t dba = 0;
     expect_window();
     expect_question();
-    expect_question();  // the owner step: the current record is the last line
     dd_recwrite_kassa1db(tq1db::MYY, &h, tq1db::PVM_MYY, &dba, 0);
-    ASSERT_EQ(shown().size(), 3u);
-    EXPECT_TRUE(question_shows(shown()[2], "-18 record not legal owner of set",
-                               "dd_setor_kassa1db: setor(MYY_TUO)"));
+    ASSERT_EQ(shown().size(), 2u);
+    // The owner step fails too (the current record is the last line); the
+    // transaction is lost already, so it is told on the console only.
+    EXPECT_NE(kit::test::console_all().find(
+                  "-18 record not legal owner of set dd_setor_kassa1db: setor(MYY_TUO)"),
+              std::string::npos)
+        << kit::test::console_all();
     bool committed = true;
     engine::tx_end(&committed);
     EXPECT_FALSE(committed);

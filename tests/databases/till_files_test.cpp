@@ -235,6 +235,17 @@ TEST_F(TillFiles, VoucherFileReaderIsBounded)
             put("tosnro.log", c.bytes);
         EXPECT_EQ(read_voucher_number_file(), c.expected) << (c.bytes ? c.bytes : "(missing)");
     }
+    // No number in a FIFO (which must not block), a device or a directory.
+    ::unlink("tosnro.log");
+    ASSERT_EQ(::mkfifo("tosnro.log", 0644), 0);
+    EXPECT_EQ(read_voucher_number_file(), -1);
+    ::unlink("tosnro.log");
+    ASSERT_EQ(::symlink("/dev/zero", "tosnro.log"), 0);
+    EXPECT_EQ(read_voucher_number_file(), -1);
+    ::unlink("tosnro.log");
+    ASSERT_EQ(::mkdir("tosnro.log", 0755), 0);
+    EXPECT_EQ(read_voucher_number_file(), -1);
+    ::rmdir("tosnro.log");
 }
 
 TEST_F(TillFiles, CrashBeforeRenameLeavesTheOldNumber)

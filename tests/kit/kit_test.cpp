@@ -150,3 +150,57 @@ TEST_F(FacadeTest, DumpIsUtf8)
 }
 
 }  // namespace
+
+// A terminal made smaller than the screen while the program runs: a note on
+// what is still visible, keys typed meanwhile dropped, and the screen whole
+// again once the terminal is large enough.
+TEST_F(FacadeTest, ShrunkTerminalShowsANoteDropsKeysAndRedraws)
+{
+    kit::Window* w = kit::window_new(5, 10, 5, 40, -1, kit::Border::Double, " Lomake ");
+    kit::window_show(w);
+    kit::window_print_at(w, 1, 2, "Summa 12,30");
+    std::vector<std::string> before, small, less_small, after;
+    auto grab = [](std::vector<std::string>* out, int rows) {
+        return [out, rows] {
+            for (int r = 0; r < rows; ++r)
+                out->push_back(trimmed_row(r));
+        };
+    };
+    kit::test::at_wait(grab(&before, 25));
+    kit::test::resize(20, 60);
+    kit::test::at_wait(grab(&small, 20));
+    kit::test::keys({'x', kit::K_ENTER, kit::K_F10});  // not acted on
+    kit::test::resize(25, 79);                         // still one column short
+    kit::test::at_wait(grab(&less_small, 25));
+    kit::test::key(kit::K_ESC);
+    kit::test::resize(30, 100);
+    kit::test::at_wait(grab(&after, 25));
+    kit::test::key('q');
+    EXPECT_EQ(kit::wait_key(), 'q');
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    ASSERT_EQ(small.size(), 20u);
+    std::string note;
+    for (const std::string& r : small) {
+        EXPECT_LE(r.size(), 60u) << r;
+        note += r + " ";
+    }
+    EXPECT_NE(note.find("P\x84\x84te on liian pieni"), std::string::npos) << note;
+    EXPECT_NE(note.find("80 x 25"), std::string::npos) << note;
+    EXPECT_NE(note.find("nyt 60 x 20"), std::string::npos) << note;
+    EXPECT_EQ(note.find("Summa"), std::string::npos) << note;
+    std::string note2;
+    for (const std::string& r : less_small)
+        note2 += r + " ";
+    EXPECT_NE(note2.find("nyt 79 x 25"), std::string::npos) << note2;
+    EXPECT_EQ(after, before);
+    kit::window_free(w);
+}
+
+// A resize to a size that still fits is no pause at all.
+TEST_F(FacadeTest, ResizeThatStillFitsIsPassedOver)
+{
+    kit::test::resize(40, 120);
+    kit::test::key('a');
+    EXPECT_EQ(kit::key_waiting(), 'a');
+    EXPECT_EQ(kit::wait_key(), 'a');
+}

@@ -105,14 +105,37 @@ case "$case_name" in
     th_wait "kuolettava virhe"
     th_wait "kitdemo:"
     ;;
-  sigterm)
+  sigterm|sigquit)
+    # kill -QUIT (Ctrl-\) gives the terminal back as SIGTERM does.
+    if [ "$case_name" = sigterm ]; then sig=TERM want=143; else sig=QUIT want=131; fi
     start_demo
     pid=$(th_pid) || th_fail "no pid"
-    kill -TERM "$pid"
+    kill -"$sig" "$pid"
     rc=$(th_exit_code)
-    [ "$rc" = 143 ] || th_fail "exit code $rc, expected 143"
+    [ "$rc" = "$want" ] || th_fail "exit code $rc, expected $want"
     th_terminal_sane
     th_wait "kitdemo ver. 1.0"
+    ;;
+  shrink)
+    # Smaller than 80x25 while running: a note, typed keys dropped, then the
+    # screen back as it was.
+    start_demo
+    th_type "ab"
+    th_wait "Teksti: ab"
+    th_tmux resize-window -t t -x 60 -y 20
+    th_wait "on liian pieni"
+    th_wait "nyt 60 x 20"
+    th_type "xyz"
+    sleep 0.3
+    th_tmux resize-window -t t -x 80 -y 25
+    th_wait "Teksti: ab"
+    th_screen | grep -qF "xyz" && th_fail "keys typed while too small were taken"
+    th_screen | grep -qF "liian pieni" && th_fail "the note stayed"
+    th_type "c"
+    th_wait "Teksti: abc"
+    th_keys F10
+    rc=$(th_exit_code)
+    [ "$rc" = 0 ] || th_fail "exit code $rc, expected 0"
     ;;
   too_small)
     th_start -s 20x60 -- "$demo"

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
+#include "kit/charset.h"
 #include "kit/config.h"
 #include "kit/memfile.h"
 #include "tests/kit/kit_fixture.h"
@@ -167,3 +171,76 @@ TEST_F(MemFileTest, HelpFileRegistrationAndSwap)
 }
 
 }  // namespace
+
+// Files a shop may hold by mistake or by malice: a link to /dev/zero, a FIFO
+// without a writer and a 100 MB file are refused at once with a sentence
+// that names the file, whatever the kind; a file at its kind's limit is read.
+TEST_F(MemFileTest, OnlyRegularFilesWithinTheirKindsLimitAreRead)
+{
+    struct Kind {
+        const char* name;
+        size_t limit;
+    } kinds[] = {{"tq1.dlb", 1u << 20},
+                 {"tq10.hlp", 512u << 10},
+                 {"tq10.cho", 256u << 10},
+                 {"tiedoitu.txt", 256u << 10},
+                 {"TQLISTA.$$$", 8u << 20}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(kit::text_file_limit(k.name), k.limit);
+        const std::string p = (dir / k.name).string();
+        struct Case {
+            const char* what;
+            std::function<void()> make;
+            const char* fault;
+        } cases[] = {
+            {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", p); },
+             "ei ole tavallinen tiedosto"},
+            {"FIFO", [&] { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+             "ei ole tavallinen tiedosto"},
+            {"100 MB",
+             [&] {
+                 write(k.name, "");
+                 std::filesystem::resize_file(p, 100u << 20);
+             },
+             "on liian suuri"},
+            {"one byte over", [&] { write(k.name, std::string(k.limit + 1, 'x')); },
+             "on liian suuri"},
+            {"directory", [&] { std::filesystem::create_directory(p); },
+             "ei ole tavallinen tiedosto"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::filesystem::remove_all(p);
+            c.make();
+            std::string text = "old";
+            EXPECT_FALSE(kit::read_text_file(p, &text));
+            EXPECT_EQ(text, "");
+            std::string fault = kit::file_fault();
+            EXPECT_NE(fault.find(std::string("Tiedosto '") + p + "' " + c.fault), std::string::npos)
+                << fault;
+            int rows = -1, widest = -1;
+            EXPECT_FALSE(kit::mf_scan(p.c_str(), &rows, &widest));
+            EXPECT_EQ(kit::mf_load(p.c_str()), nullptr);
+            EXPECT_EQ(kit::open_regular_file(p, k.limit), -1);
+        }
+        std::filesystem::remove_all(p);
+        write(k.name, std::string(k.limit - 1, 'x') + "\n");
+        std::string text;
+        EXPECT_TRUE(kit::read_text_file(p, &text));
+        EXPECT_EQ(text.size(), k.limit);
+        EXPECT_STREQ(kit::file_fault(), "");
+    }
+}
+
+// Many empty rows and one long one: the rows would take far more memory
+// than the file has bytes.
+TEST_F(MemFileTest, RowsThatWouldTakeTooMuchMemoryAreRefused)
+{
+    std::string p = write("rivit.cho", std::string(200000, '\n') + std::string(255, 'x') + "\n");
+    int rows = -1, widest = -1;
+    EXPECT_FALSE(kit::mf_scan(p.c_str(), &rows, &widest));
+    EXPECT_EQ(kit::error(), kit::KE_MEMORY);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(kit::mf_load(p.c_str()), nullptr);
+}

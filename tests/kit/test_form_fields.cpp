@@ -23,6 +23,7 @@ struct Buf {
     char yes;
     int32_t hhmm;
     char other[5];
+    double rate;
 };
 #pragma pack(pop)
 
@@ -37,10 +38,10 @@ struct Case {
     const char* stored;  // text of the buffer member (for numbers: the value in decimal)
 };
 
-std::string stored_of(const Buf& b, const Case& c)
+std::string stored_at(const Buf& b, kit::Type type, size_t offset)
 {
-    const char* p = reinterpret_cast<const char*>(&b) + c.offset;
-    switch (c.type) {
+    const char* p = reinterpret_cast<const char*>(&b) + offset;
+    switch (type) {
     case kit::Type::Text: return std::string(p);
     case kit::Type::Char:
     case kit::Type::YesNo: return std::string(1, *p ? *p : '0');
@@ -54,12 +55,22 @@ std::string stored_of(const Buf& b, const Case& c)
         std::memcpy(&v, p, 2);
         return std::to_string(v);
     }
+    case kit::Type::Double: {
+        double v;
+        std::memcpy(&v, p, 8);
+        return std::to_string(v);
+    }
     default: {
         int32_t v;
         std::memcpy(&v, p, 4);
         return std::to_string(v);
     }
     }
+}
+
+std::string stored_of(const Buf& b, const Case& c)
+{
+    return stored_at(b, c.type, c.offset);
 }
 
 TEST_F(FormTest, TypedKeysAgainstEachTypeAndPicture)
@@ -256,3 +267,75 @@ TEST_F(FormTest, ShownTextFollowsPictureAndNationalSettings)
 }
 
 }  // namespace
+
+// After a refusal the field is as on entry: the first key typed replaces the
+// whole value, so a correction is never inserted into the refused one.
+// Refused by the validator (first call) or by the type check.
+int refuse_first_calls = 0;
+int VAL_refuse_first(char*, kit::Field*, kit::Form*)
+{
+    return refuse_first_calls++ > 0;
+}
+
+TEST_F(FormTest, CorrectionAfterARefusalReplacesTheValue)
+{
+    struct Case {
+        const char* label;
+        kit::Type type;
+        size_t offset, size;
+        const char* pic;
+        const char* refused;  // typed, then Enter is refused
+        const char* typed;    // typed next, then Tab
+        bool by_validator;
+        const char* stored;
+    } cases[] = {
+        {"text", kit::Type::Text, offsetof(Buf, text), 11, nullptr, "Kalle", "Ville", true,
+         "Ville"},
+        {"text longer first", kit::Type::Text, offsetof(Buf, text), 11, nullptr, "Kallervo", "Aku",
+         true, "Aku"},
+        {"code", kit::Type::Text, offsetof(Buf, code), 2, "X", "7", "3", true, "3"},
+        {"char", kit::Type::Char, offsetof(Buf, yes), 1, nullptr, "a", "b", true, "b"},
+        {"short", kit::Type::Short, offsetof(Buf, qty), 2, "#####", "5", "20", true, "20"},
+        {"ushort", kit::Type::UShort, offsetof(Buf, count), 2, "#####", "5", "20", true, "20"},
+        {"money", kit::Type::Long, offsetof(Buf, money), 4, "######@##", "5", "20", true, "2000"},
+        {"money grouped", kit::Type::Long, offsetof(Buf, big), 4, "#.###.###@##", "4", "20", true,
+         "2000"},
+        {"money with decimals", kit::Type::Long, offsetof(Buf, money), 4, "######@##", "4,99", "5",
+         true, "500"},
+        {"money type check", kit::Type::Long, offsetof(Buf, money), 4, "######@##", "1,234", "7",
+         false, "700"},
+        {"ulong", kit::Type::ULong, offsetof(Buf, big), 4, "#########", "5", "20", true, "20"},
+        {"date text", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", "01011996",
+         "05031996", true, "05.03.1996"},
+        {"date text type check", kit::Type::Text, offsetof(Buf, date), 12, "DD.MM.YYYY", "31021996",
+         "05031996", false, "05.03.1996"},
+        {"date number", kit::Type::DateNum, offsetof(Buf, day), 4, "DD.MM.YYYY", "01011996",
+         "05031996", true, "19960305"},
+        {"time", kit::Type::TimeNum, offsetof(Buf, hhmm), 4, "HH:MM", "2460", "0815", false, "815"},
+        {"yes/no", kit::Type::YesNo, offsetof(Buf, yes), 1, nullptr, "k", "e", true, "e"},
+        {"double", kit::Type::Double, offsetof(Buf, rate), 8, "##@##", "5", "22", true,
+         "22.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Buf b{};
+        kit::Form* f = kit::form_new({.name = "t", .row = 2, .col = 2, .height = 8, .width = 60});
+        kit::Field* x =
+            kit::form_add_field(f, kf::field_desc("x", 1, 1, reinterpret_cast<char*>(&b) + c.offset,
+                                                  c.type, c.size, c.pic));
+        kit::form_add_field(f, kf::field_desc("y", 2, 1, b.other, kit::Type::Text, sizeof b.other));
+        refuse_first_calls = c.by_validator ? 0 : 1;
+        kit::item_set_validator(x, VAL_refuse_first);
+        std::string cur;
+        kit::test::type(c.refused);
+        kit::test::key(kit::K_ENTER);
+        kit::test::type(c.typed);
+        kit::test::key(kit::K_TAB);
+        kit::test::at_wait([&] { cur = kit::item_name(kit::form_current_item(f)); });
+        kit::test::key(kit::K_ESC);
+        EXPECT_EQ(kit::form_run(f), kit::AC_QUIT);
+        EXPECT_EQ(cur, "y");
+        EXPECT_EQ(stored_at(b, c.type, c.offset), c.stored);
+        kit::form_free(f);
+    }
+}

@@ -149,17 +149,23 @@ TEST_F(CompanyDefaults, DefaultsFormNeedsTheLibrary)
 
 TEST_F(CompanyDefaults, FailedStoresReturnTheirStatus)
 {
-    // Database number 5 is not open: the lookup and the write fail. Each
-    // failure shows the engine's window and the status question ("Ei").
+    // Database number 5 is not open: the lookup and the write fail. The
+    // lookup's failure shows the engine's window and the status question
+    // ("Ei"); the write's, in the same lost transaction, only the console.
     shop_text_block company{};
     std::strcpy(company.shop_name, "Kauppa");
     defaults_block defaults{};
     defaults.vat_rate = 2200;
     for (int i = 0; i < 2; ++i) {
-        keys({kit::K_ENTER, 'e', kit::K_ENTER});
+        keys({kit::K_ENTER, 'e'});
+        size_t told = kit::test::console_all().size();
         short st = i == 0 ? store_yritys_fm('0', &company, 5) : store_oletus_fm('0', &defaults, 5);
         EXPECT_EQ(st, engine::E_BAD_DB);
         EXPECT_EQ(kit::test::keys_left(), 0);
+        std::string out = kit::test::console_all().substr(told);
+        size_t first = out.find("-4 - ");
+        ASSERT_NE(first, std::string::npos) << out;
+        EXPECT_NE(out.find("-4 - ", first + 1), std::string::npos) << out;
     }
     EXPECT_EQ(record_count(), 0);
     EXPECT_FALSE(engine::tx_active());

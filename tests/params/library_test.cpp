@@ -5,6 +5,7 @@
 #include "kit/form_load.h"
 #include "kit/menu.h"
 #include "tests/params/tq7_fixture.h"
+#include "tests/support/f2_promise.h"
 #include "tests/support/library_check.h"
 
 namespace tq7test {
@@ -53,21 +54,45 @@ TEST_F(LibraryFile, MenuOffersTheSixActions)
     kit::menu_free(m);
 }
 
+class Editors : public Tq7 {};
+
+// The status row offers F2 only in the fields that have a list.
+TEST_F(Editors, StatusRowOffersF2OnlyWhereTheFieldHasAList)
+{
+    add_method("K\x8eTE", "K\x84teinen", "1");
+    std::vector<std::string> faults, defaults, methods;
+    tqtest::check_f2_promises(7, &faults, &defaults);
+    kit::test::key(kit::K_ESC);
+    EXPECT_EQ(bc70_oletusarvo(nullptr), 0);
+    tqtest::check_f2_promises(9, &faults, &methods);
+    kit::test::key(kit::K_ESC);
+    EXPECT_EQ(bc70_maksutavat(nullptr), 0);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    EXPECT_EQ(defaults.size(), 7u);
+    EXPECT_EQ(std::set<std::string>(defaults.begin(), defaults.end()).size(), 7u);
+    EXPECT_EQ(std::set<std::string>(methods.begin(), methods.end()).size(), 9u);
+    for (const std::string& f : faults)
+        ADD_FAILURE() << f;
+}
+
 class StartUp : public Tq7 {};
 
 TEST_F(StartUp, MissingDatabaseEndsWithCodeOne)
 {
     engine::close();
     std::filesystem::remove(dir_ / "tq7db");
-    kit::test::key(kit::K_ENTER);  // the engine's error window
     try {
-        open_param_db();
+        open_param_db();  // no window and no key: the cause is on the console
         FAIL() << "open_param_db returned";
     } catch (const kit::test::Terminated& t) {
         EXPECT_EQ(t.code, 1);
     }
     EXPECT_NE(kit::test::console_all().find("Virhe -905 parametritietokannan avauksessa"),
               std::string::npos)
+        << kit::test::console_all();
+    EXPECT_NE(
+        kit::test::console_all().find("/tq7db: No such file or directory (make it with tqdb init)"),
+        std::string::npos)
         << kit::test::console_all();
     EXPECT_EQ(engine::open_count(), 0);
 }

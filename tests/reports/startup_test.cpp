@@ -95,11 +95,23 @@ TEST_F(Startup, MissingDatabaseEndsWithCodeOne)
 {
     std::filesystem::remove("tq9db");
     start_kit();
-    answer(kit::K_ENTER);  // the engine's error window
-    EXPECT_EQ(run_tq8(), 1);
+    EXPECT_EQ(run_tq8(), 1);  // no window and no key: the cause is on the console
     std::string out = kit::console_transcript();
     EXPECT_NE(out.find("DBV_3: : avaa_tietokanta: err="), std::string::npos) << out;
     EXPECT_NE(out.find("tq1db;tq7db;tq9db;tqXdb x"), std::string::npos) << out;
+    EXPECT_NE(out.find("Tietokantaa tai sen määrityksiä ei löydy"), std::string::npos) << out;
+    EXPECT_EQ(engine::open_count(), 0);
+}
+
+TEST_F(Startup, ParameterDatabaseThatCannotBeOpenedIsToldOnce)
+{
+    std::filesystem::remove("tq7db");
+    start_kit();
+    EXPECT_EQ(run_tq8(), 1);
+    std::string out = kit::console_transcript();
+    size_t first = out.find("DBV_3: : avaa_tietokanta: err=");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("avaa_tietokanta", first + 20), std::string::npos) << out;
     EXPECT_NE(out.find("Tietokantaa tai sen määrityksiä ei löydy"), std::string::npos) << out;
     EXPECT_EQ(engine::open_count(), 0);
 }

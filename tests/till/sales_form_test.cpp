@@ -21,7 +21,7 @@ TEST(DesignerLibrary, PassesTheLibraryCheck)
     check.tables = {tq1_names};
     check.help_file = TQ_DATA_DIR "/tq10.hlp";
     check.choice_file = TQ_DATA_DIR "/tq10.cho";
-    check.forms = {"tq10_fm", "tmenu_fm", "tq19_fm"};
+    check.forms = {"tq10_fm", "tq11_fm", "tq12_fm", "tmenu_fm", "tq19_fm"};
     check.memory_lists = {"*MYYJAT", "*MAKSUTAVAT"};  // built from tq7db at start-up
     // The menu bar is built in code.
     check.code_help_keys = {"*VALIKKO", "*MYYNTI",      "*UUSIKUITTI", "*SUORITUS", "*MITATOI",
@@ -29,7 +29,7 @@ TEST(DesignerLibrary, PassesTheLibraryCheck)
     check.every_input_has_help = true;
     // The fields of these forms each show their own hint on the status row;
     // the keys stand on the form's last line.
-    check.keys_inside = {"tq10_fm", "tmenu_fm", "tq19_fm"};
+    check.keys_inside = {"tq10_fm", "tq11_fm", "tq12_fm", "tmenu_fm", "tq19_fm"};
     tqtest::check_library(check);
 }
 

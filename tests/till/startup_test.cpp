@@ -1,6 +1,11 @@
 // Start-up and shut-down of the till, run headless in a sample shop.
 #include "tests/till/till_fixture.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "databases/audit_log.h"
 #include "till/options.h"
 #include "databases/tosnro.h"
@@ -189,55 +194,125 @@ TEST_F(Startup, NoPaymentMethodsIsFatal)
     EXPECT_EQ(file("aloitus.log"), "");
 }
 
+// A database that cannot be opened is told once, in plain words with the
+// engine's cause, without error windows or questions; exit code 1.
 TEST_F(Startup, MissingTillDatabaseEndsWithCodeOne)
 {
     basic_shop();
     engine::close();
     ASSERT_EQ(std::remove("tq1db"), 0);
     start_kit();
-    answer(kit::K_ENTER);  // the engine's own error window
-    answer('e');           // "Tietokantavirhe" question: no, go on
-    answer('e');           // asked again for "main/open"
-    EXPECT_EQ(run_till(), 1);
-    ASSERT_EQ(shown().size(), 3u);
-    EXPECT_NE(shown()[1].screen.find("avaa_kanta, norm. avaus"), std::string::npos)
-        << shown()[1].screen;
-    EXPECT_NE(shown()[2].screen.find("main/open"), std::string::npos) << shown()[2].screen;
+    EXPECT_EQ(run_till(), 1);  // no key is asked for
     std::string out = console();
     EXPECT_NE(out.find("\nDatabase name=tq1db, stat=-905\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("/tq1db: No such file or directory (make it with tqdb init)\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta"),
               std::string::npos);
     EXPECT_NE(out.find("\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?\n"),
               std::string::npos);
+    EXPECT_EQ(out.find("Tietokantavirhe"), std::string::npos);
+    EXPECT_EQ(kit::test::delays().back(), 150);
     EXPECT_EQ(engine::open_count(), 0);
     EXPECT_EQ(file("aloitus.log"), "");
 }
 
-TEST_F(Startup, MissingDatabaseAnsweredYesEndsAtOnce)
+// Without the parameter database every reader of it fails: the cause is on
+// the console once, not once per reader.
+TEST_F(Startup, MissingParameterDatabaseIsToldOnce)
 {
     basic_shop();
     engine::close();
-    ASSERT_EQ(std::remove("tq5db"), 0);
+    ASSERT_EQ(std::remove("tq7db"), 0);
     start_kit();
-    answer(kit::K_ENTER);
-    answer('k');
     EXPECT_EQ(run_till(), 1);
-    EXPECT_EQ(console().find("Database name="), std::string::npos);
+    std::string out = console();
+    const std::string cause = "/tq7db: No such file or directory (make it with tqdb init)\n";
+    size_t first = out.find(cause);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(cause, first + 1), std::string::npos) << out;
+    EXPECT_NE(out.find("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta"),
+              std::string::npos);
 }
 
+// A second till on the same databases is refused with one message.
+TEST_F(Startup, SecondTillIsRefusedWithOneMessage)
+{
+    basic_shop();
+    day(TODAY, true);
+    engine::close();
+    int fd = ::open("tq1db", O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as the other till holds it
+    start_kit();
+    int code = run_till();
+    ::close(fd);
+    EXPECT_EQ(code, 1);
+    std::string out = console();
+    EXPECT_NE(out.find("/tq1db is in use by another program\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nKassan tietokanta on toisen ohjelman käytössä."), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Tietokantaa tai sen määrityksiä ei löydy"), std::string::npos);
+    EXPECT_EQ(out.find("Tietokantavirhe"), std::string::npos);
+}
+
+// The day's record that can no longer be read is a database error, not a
+// closed till: the message says what failed.
+TEST_F(Startup, UnreadableDayAtASaleSaysWhatFailed)
+{
+    basic_shop();
+    day(TODAY, true);
+    start_kit();
+    kit::test::at_wait([] { engine::close(); });  // every later call fails
+    kit::test::key('M');
+    answer(kit::K_ENTER);  // the engine's window
+    answer(kit::K_ENTER);  // the message
+    EXPECT_EQ(run_till(), 1);
+    std::string out = console();
+    EXPECT_EQ(out.find("Kassa suljettu"), std::string::npos) << out;
+    EXPECT_NE(out.find("Kassapäivän tietoja ei voi lukea: -1 database not opened"),
+              std::string::npos)
+        << out;
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].screen.find("Tietokantavirhe"), std::string::npos) << "no question";
+}
+
+// A screen library that is missing, a link to /dev/zero or a FIFO ends the
+// start at once with exit code 1 and says why (never hangs or runs out of
+// memory).
 TEST_F(Startup, MissingDesignerLibraryEndsWithCodeOne)
 {
     basic_shop();
     day(TODAY, true);
-    ASSERT_EQ(std::remove("tq1.dlb"), 0);
-    start_kit();
-    answer(kit::K_ENTER);
-    EXPECT_EQ(run_till(), 1);
-    ASSERT_EQ(shown().size(), 1u);
-    EXPECT_NE(shown()[0].error.find("TQ011: init_tq10_fm Virhe näyttökirjaston avaamisessa"),
-              std::string::npos)
-        << shown()[0].error;
-    EXPECT_EQ(engine::open_count(), 0);
+    engine::close();
+    const struct {
+        const char* what;
+        int (*make)();
+        const char* cause;
+    } cases[] = {
+        {"missing", [] { return 0; }, "Tiedosto 'tq1.dlb' puuttuu"},
+        {"link to /dev/zero", [] { return ::symlink("/dev/zero", "tq1.dlb"); },
+         "Tiedosto 'tq1.dlb' ei ole tavallinen tiedosto"},
+        {"FIFO", [] { return ::mkfifo("tq1.dlb", 0644); },
+         "Tiedosto 'tq1.dlb' ei ole tavallinen tiedosto"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("tq1.dlb");
+        ASSERT_EQ(c.make(), 0);
+        start_kit();
+        shown().clear();
+        answer(kit::K_ENTER);
+        EXPECT_EQ(run_till(), 1);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_NE(shown()[0].error.find("TQ011: init_tq10_fm Virhe näyttökirjaston avaamisessa"),
+                  std::string::npos)
+            << shown()[0].error;
+        EXPECT_NE(console().find(c.cause), std::string::npos) << console();
+        EXPECT_EQ(engine::open_count(), 0);
+        kit::test::stop();
+    }
 }
 
 }  // namespace

@@ -78,6 +78,39 @@ th_wait "Ensimmäinen tosite:    1"
 th_keys F10
 th_wait_gone "Ensimmäinen tosite:"
 [ "$(grep -ac "Kahvi Aamu Paahto" PRN.prn)" = $((before + 1)) ] || fail "no archive voucher on PRN"
+# A second sale, voided at once: its copy takes the next voucher.
+th_keys M
+th_wait "Tosite:         2"
+th_keys Enter
+th_type "1001"
+th_keys Enter
+th_wait "Kahvi Aamu Paahto 500 g"
+th_keys F10
+th_wait_gone "Myyjä:"
+th_keys I
+th_wait "Kassanhoitaja 0"
+th_wait "Kuitti          2"
+th_keys Enter Enter
+th_wait "Tahdotko todella mitätöidä"
+th_keys k
+th_wait "Myynti mitätöity..."
+th_wait_gone "Myynti mitätöity..."
+# 50,00 taken out of the drawer, then 10,00 paid in on account.
+th_keys O
+th_wait "Otto vai pano:"
+th_wait "Tosite:         4"
+th_keys Enter Enter
+th_type "0"
+th_keys Enter
+th_tmux send-keys -t t -l -- "-50"
+th_keys F10
+th_wait_gone "Otto vai pano:"
+th_keys S
+th_wait "Laskun tosite:"
+th_keys Enter Enter Enter
+th_type "10"
+th_keys F10
+th_wait_gone "Laskun tosite:"
 
 th_keys Q
 th_wait "Suljetaanko kassapäivä?"
@@ -96,5 +129,12 @@ lines=$("$tqdb" dump tq1db tuo 2>&1)
 grep -qE '^tuo dba=[0-9]+ product_code="1001" product_name="Kahvi Aamu Paahto 500 g" .*quantity=1 unit_price=1890 line_total=1890 .*line_margin=470 line_vat=340 ' <<<"$lines" \
   || fail "stored line: $lines"
 grep -qE 'tuotekdi="1001" .*varasto_kpl=47 ' <<<"$("$tqdb" dump tq5db tuote_rec)" || fail "stock not lowered"
-[ "$(cat tosnro.log)" = 1 ] || fail "tosnro.log: $(cat tosnro.log)"
+for want in 'myynti_nro=2 myynti_tapahtuma=11 .*total=1890 ' \
+            'myynti_nro=3 myynti_tapahtuma=10 .*slot\[0\]\.amount=-1890 .*total=-1890 .*margin=-470 net_total=-1550 ' \
+            'myynti_nro=4 myynti_tapahtuma=5 .*slot\[0\]\.method_code="KÄTE" slot\[0\]\.amount=-5000 .*total=-5000 ' \
+            'myynti_nro=5 myynti_tapahtuma=2 .*slot\[0\]\.amount=1000 .*total=1000 rounding=0 received=1000 '; do
+  grep -qE "^myy dba=[0-9]+ $want" <<<"$dump" || fail "stored header $want: $dump"
+done
+# The voucher file follows the sales and their copies only.
+[ "$(cat tosnro.log)" = 3 ] || fail "tosnro.log: $(cat tosnro.log)"
 echo "PASS tq1_e2e"

@@ -66,8 +66,14 @@ int nayta_tdsto(const char* file)
     const std::string path = kit::to_utf8(file);
     if (!kit::mf_scan(path.c_str(), &rows, &width) || rows <= 0 || width <= 0) {
         kit::beep();
-        std::snprintf(text, sizeof text, "%s%s Virhe: naytettava tdsto='%s' rowq=%d colq=%d ",
-                      kModule, kFunction, file, rows, width);
+        if (kit::error() == kit::KE_MEMORY)
+            std::snprintf(text, sizeof text, "%s%s Tiedostossa '%s' on liian monta riviä", kModule,
+                          kFunction, file);
+        else if (*kit::file_fault() != '\0' && !kit::find_file_nocase(path).empty())
+            std::snprintf(text, sizeof text, "%s%s %s", kModule, kFunction, kit::file_fault());
+        else
+            std::snprintf(text, sizeof text, "%s%s Virhe: naytettava tdsto='%s' rowq=%d colq=%d ",
+                          kModule, kFunction, file, rows, width);
         kit::error_show(text, false, true);
         return 0;
     }

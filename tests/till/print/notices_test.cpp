@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "kit/window.h"
 #include "tests/support/scratch_screen.h"
 #include "till/actions.h"
@@ -71,6 +74,39 @@ TEST_F(Viewer, MissingFileIsANoteAndNothingMore)
     EXPECT_EQ(seen, "TQ014: nayta_tdsto Virhe: naytettava tdsto='tiedoitu.txt' rowq=0 colq=0");
     EXPECT_EQ(kit::test::beeps(), beeps + 1);
     EXPECT_FALSE(kit::error_is_shown());
+}
+
+// Notices that are no regular file of a sensible size are a note, at once.
+TEST_F(Viewer, HostileFilesAreANoteAndNothingMore)
+{
+    struct Case {
+        const char* what;
+        int (*make)();
+        const char* note;
+    } cases[] = {
+        {"link to /dev/zero", [] { return ::symlink("/dev/zero", "tiedoitu.txt"); },
+         "TQ014: nayta_tdsto Tiedosto 'tiedoitu.txt' ei ole tavallinen tiedosto"},
+        {"FIFO", [] { return ::mkfifo("tiedoitu.txt", 0644); },
+         "TQ014: nayta_tdsto Tiedosto 'tiedoitu.txt' ei ole tavallinen tiedosto"},
+        {"100 MB",
+         [] {
+             std::ofstream("tiedoitu.txt").close();
+             return ::truncate("tiedoitu.txt", 100 << 20);
+         },
+         "TQ014: nayta_tdsto Tiedosto 'tiedoitu.txt' on liian suuri (yli 256 kB)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("tiedoitu.txt");
+        ASSERT_EQ(c.make(), 0);
+        std::string seen;
+        kit::test::at_wait([&] { seen = kit::error_text(); });
+        kit::test::key(kit::K_ENTER);
+        EXPECT_EQ(nayta_tdsto("tiedoitu.txt"), 0);
+        EXPECT_EQ(seen, c.note);
+        EXPECT_FALSE(kit::error_is_shown());
+    }
+    std::remove("tiedoitu.txt");
 }
 
 TEST_F(Viewer, EmptyFileToo)

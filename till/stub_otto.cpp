@@ -1,7 +1,0 @@
-// Not in use yet: replaced by the real action when it is built.
-#include "till/actions.h"
-
-int bc00_otto(kit::Menu*)
-{
-    return show_not_in_use("Rahan otto ja palautus");
-}
