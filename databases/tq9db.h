@@ -42,7 +42,10 @@ struct KumKassaLask {
     int32_t netto_myy_kpl;
     int32_t alv_mk;
     int32_t alv_kpl;
-    char reserved[24];  // no field; zero
+    // Payments of the statement groups "02990" and "03990", which no other
+    // figure holds; the balance check counts them with the money.
+    int32_t special_groups_mk;
+    char reserved[20];  // no field; zero
 };
 
 // One per seller code and cash day; "99" holds all sellers of the day.
@@ -63,7 +66,8 @@ struct seller_total_rec {
 
 static_assert(sizeof(KumKassaLask) == 144);
 static_assert(offsetof(KumKassaLask, alv_kpl) == 116);
-static_assert(offsetof(KumKassaLask, reserved) == 120);
+static_assert(offsetof(KumKassaLask, special_groups_mk) == 120);
+static_assert(offsetof(KumKassaLask, reserved) == 124);
 static_assert(sizeof(seller_total_rec) == 40);
 static_assert(offsetof(seller_total_rec, seller_code) == 4);
 static_assert(offsetof(seller_total_rec, total) == 12);
@@ -118,6 +122,7 @@ inline constexpr engine::FieldDef tq9db_kum_fields[] = {
     TQ9DB_KUM(27, netto_myy_kpl),
     TQ9DB_KUM(28, alv_mk),
     TQ9DB_KUM(29, alv_kpl),
+    TQ9DB_KUM(30, special_groups_mk),
 };
 #undef TQ9DB_KUM
 inline constexpr engine::FieldDef tq9db_seller_total_fields[] = {

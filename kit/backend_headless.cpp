@@ -87,11 +87,10 @@ int HeadlessBackend::read_key()
 
 int HeadlessBackend::poll_key()
 {
-    for (const auto& i : script_) {
-        if (!i.checkpoint)
-            return i.key;
-    }
-    return 0;
+    // A key queued after a checkpoint is typed at that wait, not before it.
+    if (script_.empty() || script_.front().checkpoint)
+        return 0;
+    return script_.front().key;
 }
 
 DateTime HeadlessBackend::now()

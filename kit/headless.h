@@ -30,7 +30,8 @@ void stop();
 void throw_on_terminate();
 
 // The key script: keys in order; a checkpoint runs when the kit next waits
-// for a key after the keys queued before it.
+// for a key after the keys queued before it. The keys after a checkpoint are
+// typed at that wait: key_waiting() sees none of them before it.
 void keys(std::initializer_list<int> ks);
 void key(int k);
 void type(const char* cp437);  // each byte as a key

@@ -1,9 +1,10 @@
-// The reports of the dialog by list code and period. A report that this
-// version does not have yet says so and prints nothing.
+// The reports of the dialog by list code and period.
 #include <cstdio>
 #include <cstring>
 
 #include "kit/window.h"
+#include "reports/period_reports.h"
+#include "reports/statement.h"
 #include "reports/tq8.h"
 
 namespace {
@@ -16,10 +17,10 @@ struct report_entry {
 
 // The cash statement, the seller summary and the two cumulative reports.
 const report_entry reports[] = {
-    {"KASSALAS", nullptr, nullptr},
-    {"MYYJAYHD", nullptr, nullptr},
-    {"KUMKASSA", nullptr, nullptr},
-    {"KUMMYYJA", nullptr, nullptr},
+    {"KASSALAS", cash_statement_range, cash_statement_day},
+    {"MYYJAYHD", seller_summary_range, seller_summary_day},
+    {"KUMKASSA", cumulative_cash_statement, cumulative_cash_statement},
+    {"KUMMYYJA", sellers_cumulative_sales, sellers_cumulative_sales},
 };
 
 }  // namespace
@@ -30,14 +31,6 @@ void run_report(const report_dialog_data* data)
         if (std::strcmp(data->tlista, r.code) != 0)
             continue;
         report_function run = std::strcmp(data->tjarj, "KUUKAUSI") == 0 ? r.by_month : r.other;
-        if (run == nullptr) {
-            char text[120];
-            std::snprintf(text, sizeof text,
-                          "%s ei ole vielä käytössä tässä versiossa. Paina <enter>",
-                          data->tlista_nimi[0] ? data->tlista_nimi : data->tlista);
-            show_notice(text);
-            return;
-        }
         run(0, data->tlista, data->tjarj, data->tlaite, data->lpszAlkuPvm, data->lpszLoppuPvm);
         return;
     }

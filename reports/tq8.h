@@ -166,5 +166,5 @@ using report_function = int (*)(int, const char* list, const char* period, const
                                 const char* start, const char* end);
 
 // Runs the report of the list code by the period; a code of no report is
-// told ("tuntematon listatunnus"), a report not in this version too.
+// told ("tuntematon listatunnus").
 void run_report(const report_dialog_data* data);

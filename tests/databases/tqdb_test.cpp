@@ -102,7 +102,7 @@ TEST_F(Tqdb, SampleShopFixturesImportAndCheck)
         {"tq7db",
          {{"company_rec ", 1},
           {"myyja_r ", 4},
-          {"payment_method_rec ", 4},
+          {"payment_method_rec ", 5},
           {"defaults_rec ", 1},
           {"sales_target_rec ", 3}}},
         {"tq5db", {{"tuote_rec ", 21}}},

@@ -38,6 +38,17 @@ TEST_F(FacadeTest, KeyWaitingDoesNotTakeTheKey)
     EXPECT_THROW(kit::wait_key(), kit::test::OutOfKeys);
 }
 
+TEST_F(FacadeTest, KeyAfterACheckpointIsNotWaitingBeforeThatWait)
+{
+    bool reached = false;
+    kit::test::at_wait([&] { reached = true; });
+    kit::test::key(kit::K_ESC);
+    EXPECT_EQ(kit::key_waiting(), 0);
+    EXPECT_FALSE(reached);
+    EXPECT_EQ(kit::wait_key(), kit::K_ESC);
+    EXPECT_TRUE(reached);
+}
+
 TEST_F(FacadeTest, TypedCp437TextArrivesAsBytes)
 {
     kit::test::type("äÖ");

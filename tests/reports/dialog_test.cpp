@@ -162,7 +162,7 @@ TEST_F(Dialog, F10ChecksTheStartDateTheCursorNeverVisited)
     EXPECT_FALSE(std::filesystem::exists(TQ80_SAVE_FILE)) << "nothing was started";
 }
 
-TEST_F(Dialog, F10SavesTheDialogAndTellsTheReportIsNotInUseYet)
+TEST_F(Dialog, F10SavesTheDialogAndRunsTheReport)
 {
     stored_day(19960304);
     std::string notice;
@@ -174,7 +174,8 @@ TEST_F(Dialog, F10SavesTheDialogAndTellsTheReportIsNotInUseYet)
     kit::test::at_wait([&] { question = screen_text(); });
     kit::test::key('e');
     EXPECT_EQ(tq80_list(nullptr), 1);
-    EXPECT_EQ(notice, "Myyjäyhdistelmä ei ole vielä käytössä tässä versiossa. Paina <enter>");
+    // The seller summary of a day without sale lines.
+    EXPECT_EQ(notice, "TQ085: Ei tapahtumia halutulle päivälle!");
     EXPECT_NE(question.find("Tahdotko jatkaa [k/e]"), std::string::npos);
     // The 296 bytes of the buffer; every byte no field fills is zero.
     report_dialog_data want = defaults_of("04.03.1996");
@@ -198,7 +199,7 @@ TEST_F(Dialog, ChangedPeriodAndGoingOnKeepTheValuesForTheNextReport)
         EXPECT_TRUE(end_skipped());
     });
     kit::test::key(kit::K_F10);
-    kit::test::key(kit::K_ENTER);  // not in use yet
+    kit::test::key(kit::K_ENTER);  // the month's day has no sale lines
     kit::test::key('k');           // go on: the same values
     kit::test::at_wait([] {
         EXPECT_EQ(field("tjarj"), "KUUKAUSI");

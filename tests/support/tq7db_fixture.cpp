@@ -29,3 +29,11 @@ bool make_tq7db(const std::string& dir, const std::string& records)
     std::ofstream(file, std::ios::binary) << records;
     return tqdb({"tqdb", "init", "tq7db"}) == 0 && tqdb({"tqdb", "import", "tq7db", file}) == 0;
 }
+
+bool import_records(const std::string& dir, const char* name, const std::string& records)
+{
+    setenv("DBFPATH", dir.c_str(), 1);
+    std::string file = dir + "/" + name + ".import.txt";
+    std::ofstream(file, std::ios::binary) << records;
+    return tqdb({"tqdb", "import", name, file}) == 0;
+}
