@@ -36,10 +36,16 @@ void open_param_db()
     // On failure the engine's cause goes to the console, without a window.
     int16_t st = avaa_tietokanta("tq7db", "x");
     if (st != 0) {
+        char text[160];
+        int n = std::snprintf(text, sizeof text, "Virhe %d parametritietokannan avauksessa\n", st);
+        if (st == engine::E_EXCLUSIVE)
+            std::snprintf(text + n, sizeof text - n,
+                          "Parametritietokanta on toisen ohjelman käytössä. Lopeta kassaohjelma "
+                          "tai toinen TQ7 ja käynnistä TQ7 uudelleen.\n");
         if (kit::started())
-            kit::console_printf("Virhe %d parametritietokannan avauksessa\n", st);
+            kit::console_print(text);
         else
-            std::printf("Virhe %d parametritietokannan avauksessa\n", st);
+            std::printf("%s", text);
         engine::close();
         kit::terminate(1);
     }

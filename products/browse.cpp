@@ -38,6 +38,18 @@ void show_current(int16_t status)
     redraw();
 }
 
+// A form left with Esc shows the stored product again (or nothing), never
+// the text that was not stored; the key checks may have moved the key cursor.
+void show_current_product()
+{
+    clear_tq52_fm();
+    if (tuote_dba != 0) {
+        dd_crset(tuote_dba, current_key);
+        fill_tq52_fm();
+    }
+    redraw();
+}
+
 int step(int16_t action, int16_t (*move)(int32_t, int), int16_t (*end)(int32_t, int),
          const char* end_text)
 {
@@ -120,8 +132,8 @@ int uusi_act(kit::Menu*)
         tuote_dba = 0;
         store_tq52_fm();
         redraw();
-    } else if (tuote_dba != 0) {
-        dd_crset(tuote_dba, current_key);
+    } else {
+        show_current_product();
     }
     return 0;
 }
@@ -134,6 +146,8 @@ int muuta_act(kit::Menu*)
     redraw();
     if (kit::form_process(tq5.tq52_fm) == kit::AC_EXIT)
         store_tq52_fm();
+    else
+        show_current_product();
     return 0;
 }
 

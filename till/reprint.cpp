@@ -118,8 +118,12 @@ int bc00_tmenu()
         kit::error_show(text, false, true);
         return 1;
     }
-    // The last voucher used.
-    tmenu.kuitti_nro = sale_form.voucher - 1;
+    // The last voucher used; a payment or cash posting since the sales form
+    // was cleared has taken a number after the form's proposal.
+    int32_t next = sale_form.voucher;
+    char day[12];
+    check_open_day(&next, day);
+    tmenu.kuitti_nro = next - 1;
     take_sale(tmenu.kuitti_nro);
     kit::form_run_at(form, "kuitti_nro");
     kit::form_free(form);

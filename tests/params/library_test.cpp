@@ -1,5 +1,9 @@
 // tq7.dlb against the program (the library check every program makes, and
 // the menu's six actions); and the start-up pieces that act on their own.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <set>
 
 #include "kit/form_load.h"
@@ -95,6 +99,27 @@ TEST_F(StartUp, MissingDatabaseEndsWithCodeOne)
         std::string::npos)
         << kit::test::console_all();
     EXPECT_EQ(engine::open_count(), 0);
+}
+
+// With the till running, the shop keeper is told what to do.
+TEST_F(StartUp, DatabaseInUseTellsToCloseTheTill)
+{
+    engine::close();
+    int fd = ::open((dir_ / "tq7db").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as the till holds it
+    try {
+        open_param_db();
+        FAIL() << "open_param_db returned";
+    } catch (const kit::test::Terminated& t) {
+        EXPECT_EQ(t.code, 1);
+    }
+    ::close(fd);
+    std::string out = kit::test::console_all();
+    EXPECT_NE(out.find("Virhe -32 parametritietokannan avauksessa"), std::string::npos) << out;
+    EXPECT_NE(out.find("Parametritietokanta on toisen ohjelman k\x84yt\x94ss\x84."),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(StartUp, AdvertisementActionWaitsForAKey)

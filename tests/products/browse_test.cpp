@@ -217,6 +217,49 @@ TEST_F(Browse, DeleteAsksFirst)
     EXPECT_EQ(codes(), "1002 1010 2001");
 }
 
+// A form left with Esc shows the stored product again, not what was typed:
+// the delete that follows names the product it really removes.
+TEST_F(Browse, QuitFormShowsTheStoredProductAgain)
+{
+    small_shop();
+    std::string question;
+    keys({'t', 's', 'u'});
+    type("7777");
+    key(kit::K_ESC);
+    kit::test::at_wait([] {
+        EXPECT_STREQ(product_form.tuotekdi, "1002");
+        EXPECT_STREQ(product_form.nimike, "Kahvi Tumma Kulta 500 g");
+        EXPECT_NE(screen_text().find("Kahvi Tumma Kulta 500 g"), std::string::npos);
+    });
+    // Another product's code, refused, then Esc: the next product follows
+    // the shown one, not the refused code.
+    key('m');
+    type("2001");
+    key(kit::K_TAB);
+    key(kit::K_ENTER);
+    keys({kit::K_TAB, kit::K_TAB});
+    type("Muutettu nimi");
+    key(kit::K_ESC);
+    kit::test::at_wait([] {
+        EXPECT_STREQ(product_form.tuotekdi, "1002");
+        EXPECT_STREQ(product_form.nimike, "Kahvi Tumma Kulta 500 g");
+        EXPECT_EQ(screen_text().find("Muutettu nimi"), std::string::npos);
+    });
+    key('s');
+    expect_shown("1010");
+    key('e');
+    expect_shown("1002");
+    key('p');
+    kit::test::at_wait([&] { question = screen_text(); });
+    key('k');
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(question.find("1002"), std::string::npos) << question;
+    reopen();
+    EXPECT_EQ(codes(), "1001 1010 2001");
+    EXPECT_STREQ(products()[0].rec.nimike, "Kahvi Aamu Paahto 500 g");
+}
+
 TEST_F(Browse, DeletingTheLastShowsTheNewLastAndTheOnlyLeavesNothing)
 {
     add({"1001", "6414086001020", "Kahvi", "100-001-001", 1890, 1690, 1420, 48});

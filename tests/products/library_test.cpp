@@ -1,5 +1,9 @@
 // tq5.dlb against the program: every handler name binds, every help key and
 // choice section exists; and the start-up failures.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <set>
 
 #include "common/choice.h"
@@ -90,6 +94,31 @@ TEST_F(StartUp, MissingDatabaseEndsWithCodeOne)
     std::string out = kit::console_transcript_all();
     EXPECT_NE(out.find("DB tobe in use='puuttuu'"), std::string::npos) << out;
     EXPECT_NE(out.find("avaa_tietokanta: err="), std::string::npos) << out;
+}
+
+// With the till running, the shop keeper is told in Finnish why tq5 ended
+// and what to do, not only by the engine's own line.
+TEST_F(StartUp, ProductDatabaseInUseIsToldInFinnish)
+{
+    engine::close();
+    int fd = ::open("tq5db", O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as the till holds it
+    int rc = run();
+    ::close(fd);
+    EXPECT_EQ(rc, 1);
+    std::string out = kit::console_transcript_all();
+    EXPECT_NE(out.find("/tq5db is in use by another program"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nTuoterekisteri on toisen ohjelman k\x84yt\x94ss\x84."), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("ei l\x94ydy"), std::string::npos) << out;
+}
+
+TEST_F(StartUp, MissingDatabaseIsToldInFinnish)
+{
+    EXPECT_EQ(run({"/dpuuttuu"}), 1);
+    std::string out = kit::console_transcript_all();
+    EXPECT_NE(out.find("\nTuotetietokantaa 'puuttuu' ei l\x94ydy"), std::string::npos) << out;
 }
 
 TEST_F(StartUp, UpperCaseDIsNoOption)

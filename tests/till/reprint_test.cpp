@@ -162,5 +162,23 @@ TEST_F(Reprint, AfterASaleTheFormProposesItAndTheSalesFormIsClearedAfter)
     EXPECT_EQ(run_till(), 0);
 }
 
+// The last voucher used may be a cash posting or a payment, not a sale.
+TEST_F(Reprint, AfterACashPostingTheFormProposesIt)
+{
+    product("1001", "", "Kahvi Aamu Paahto 500 g", 450);
+    start_kit();
+    play({"M", "\r", "1001", "\r"});
+    key(kit::K_F10);
+    play({"O", "\r", "\r", "1", "\r", "20"});
+    key(kit::K_F10);
+    play({"U"});
+    at_wait([] {
+        EXPECT_EQ(kit::form_long(kit::form_current(), "kuitti_nro"), 113) << kit::test::dump_utf8();
+    });
+    key(kit::K_ESC);
+    play({"Q", "e"});
+    EXPECT_EQ(run_till(), 0);
+}
+
 }  // namespace
 }  // namespace tilltest
