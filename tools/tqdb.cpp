@@ -68,8 +68,17 @@ const char HELP[] =
     "  tqdb dump NAME [RECORD]           print every record (or those of one type)\n"
     "  tqdb import NAME FILE             store the records of FILE, all or nothing\n"
     "  tqdb check NAME...                check keys and set links against the records\n"
+    "  tqdb move [NAME...]               move databases kept in files of their own (the\n"
+    "                                    layout before tqshop.db) into tqshop.db, all or\n"
+    "                                    nothing; no NAME: every one of the shop's\n"
     "\n"
-    "Databases are the files NAME in the directory $DBFPATH (default: the current one).\n"
+    "Databases are in the directory $DBFPATH (default: the current one): their tables\n"
+    "in the shop file tqshop.db, and for each a lock file NAME. A database made with\n"
+    "--dict is one file NAME of its own, as every database was before tqshop.db.\n"
+    "The move copies every record, key and set link in one transaction and then puts\n"
+    "the lock files in place of the old files; it is refused, with nothing changed,\n"
+    "while a program has one of them open. Cut short, it is finished by running it\n"
+    "again. Compare `tqdb dump NAME` before and after.\n"
     "\n"
     "Line format of dump and import (UTF-8, one record a line):\n"
     "  RECORD dba=N field=value ... @connect=SET:OWNER ...\n"
@@ -557,6 +566,21 @@ int cmd_check(Out& o, int argc, char** argv)
     return rc;
 }
 
+int cmd_move(Out& o, int argc, char** argv)
+{
+    std::vector<std::string> names(argv, argv + argc);
+    std::string report;
+    int16_t s = engine::move_to_shop(names, &report);
+    std::fputs(report.c_str(), o.out);
+    if (s != 0) {
+        std::fprintf(o.err, "tqdb: move: %d %s\n", s, kit::to_utf8(engine::last_message()).c_str());
+        return 1;
+    }
+    if (report.empty())
+        std::fputs("nothing to move: no database in a file of its own\n", o.out);
+    return 0;
+}
+
 }  // namespace
 
 int tqdb_run(int argc, char** argv, FILE* out, FILE* err)
@@ -581,5 +605,7 @@ int tqdb_run(int argc, char** argv, FILE* out, FILE* err)
         return cmd_import(o, argc - 2, argv + 2);
     if (cmd == "check")
         return cmd_check(o, argc - 2, argv + 2);
+    if (cmd == "move")
+        return cmd_move(o, argc - 2, argv + 2);
     return usage(o);
 }

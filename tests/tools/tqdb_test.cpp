@@ -1,6 +1,9 @@
 // tqdb on the test dictionary: init, dump, import (and its refusals), check.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -258,6 +261,138 @@ TEST_F(Tqdb, ImportOfAnUnreadableFileStoresNothing)
         EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
         EXPECT_EQ(tqdb({"dump", "testdb"}).out, "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A second database of the shop, with the test dictionary's layout.
+const engine::Dictionary SECOND = {"testdb2", dictionary().records, dictionary().sets,
+                                   dictionary().files};
+
+bool is_sqlite_file(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    char head[16] = {};
+    f.read(head, sizeof head);
+    return std::string(head, 15) == "SQLite format 3";
+}
+
+class TqdbMove : public Tqdb {
+ protected:
+    void SetUp() override
+    {
+        Tqdb::SetUp();
+        ASSERT_EQ(engine::register_dictionary(SECOND), 0);
+        // A shop of the layout before the shop file: a file per database.
+        for (const char* name : {"testdb", "testdb2"}) {
+            ASSERT_EQ(engine::create_database(name, name, true), 0) << engine::last_message();
+            ASSERT_EQ(tqdb({"import", name, write("f.txt", FIXTURE)}).rc, 0);
+        }
+        // The last record deleted: its address must not come back.
+        ASSERT_EQ(engine::open("testdb2", "x"), 0);
+        int32_t date = 19960305;
+        ASSERT_EQ(engine::keyfind(TOTAL_DATE, &date, 0), 0);
+        ASSERT_EQ(engine::delete_record(0), 0);
+        engine::close();
+        before = dumps();
+    }
+    std::vector<std::string> dumps()
+    {
+        return {tqdb({"dump", "testdb"}).out, tqdb({"dump", "testdb2"}).out};
+    }
+    std::vector<std::string> before;
+};
+
+TEST_F(TqdbMove, KeepsEveryRecordKeyAndLink)
+{
+    EXPECT_NE(before[0], "");
+    Result r = tqdb({"move"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("testdb: moved into tqshop.db"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("testdb2: moved into tqshop.db"), std::string::npos) << r.out;
+    EXPECT_FALSE(is_sqlite_file(dir.file("testdb")));
+    EXPECT_FALSE(is_sqlite_file(dir.file("testdb2")));
+    EXPECT_TRUE(is_sqlite_file(engine::shop_path()));
+    EXPECT_EQ(dumps(), before);
+    Result chk = tqdb({"check", "testdb", "testdb2"});
+    EXPECT_EQ(chk.rc, 0) << chk.err;
+    // Addresses go on after the deleted last one; the sets keep their order.
+    ASSERT_EQ(engine::open("testdb;testdb2", "x"), 0) << engine::last_message();
+    total_rec t{};
+    t.date = 1;
+    ASSERT_EQ(engine::fillnew(TOTAL, &t, 1), 0);
+    engine::DbAddr dba = 0;
+    engine::crget(&dba, 1);
+    EXPECT_EQ(dba, 7);
+    engine::close();
+    // Once moved, nothing more to move.
+    r = tqdb({"move"});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_NE(r.out.find("testdb: already in tqshop.db"), std::string::npos) << r.out;
+}
+
+TEST_F(TqdbMove, RefusedWithoutHarmWhileADatabaseIsOpen)
+{
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        char c;
+        int ok = engine::open("testdb2", "x") == 0;
+        (void)!::write(go[1], ok ? "o" : "f", 1);
+        (void)!::read(done[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(go[0], &c, 1), 1);
+    ASSERT_EQ(c, 'o');
+    Result r = tqdb({"move"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("in use by another program: nothing moved"), std::string::npos) << r.err;
+    (void)!::write(done[1], "x", 1);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    for (int fd : {go[0], go[1], done[0], done[1]})
+        close(fd);
+    EXPECT_TRUE(is_sqlite_file(dir.file("testdb")));
+    EXPECT_TRUE(is_sqlite_file(dir.file("testdb2")));
+    EXPECT_EQ(dumps(), before);
+    ASSERT_EQ(tqdb({"move", "testdb", "testdb2"}).rc, 0);
+    EXPECT_EQ(dumps(), before);
+}
+
+// Cut short after the copy (a lock file cannot be put in place): every
+// database is whole where it is, and the move run again finishes it.
+TEST_F(TqdbMove, CutShortIsFinishedByRunningItAgain)
+{
+    std::string blocker = dir.file("testdb2.tqdb-move");
+    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    Result r = tqdb({"move"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("run the move again"), std::string::npos) << r.err;
+    EXPECT_FALSE(is_sqlite_file(dir.file("testdb")));
+    EXPECT_TRUE(is_sqlite_file(dir.file("testdb2")));
+    EXPECT_EQ(dumps(), before);
+    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    r = tqdb({"move"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_FALSE(is_sqlite_file(dir.file("testdb2")));
+    EXPECT_EQ(dumps(), before);
+    EXPECT_EQ(tqdb({"check", "testdb", "testdb2"}).rc, 0);
+}
+
+TEST_F(TqdbMove, RefusesADatabaseThatIsNotTheShops)
+{
+    ASSERT_EQ(tqdb({"init", "--dict", "testdb", "kokeilu"}).rc, 0);
+    Result r = tqdb({"move", "testdb", "kokeilu"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("not a database of the shop"), std::string::npos) << r.err;
+    EXPECT_TRUE(is_sqlite_file(dir.file("testdb")));
+    EXPECT_EQ(dumps(), before);
 }
 
 }  // namespace
