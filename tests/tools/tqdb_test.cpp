@@ -189,6 +189,46 @@ TEST_F(Tqdb, CheckFindsDisagreements)
     EXPECT_GE(lines, 2u) << r.err;
 }
 
+// One fault at a time, each named; a clean database checks ok.
+TEST_F(Tqdb, CheckNamesEachKindOfFault)
+{
+    struct Case {
+        const char* sql;
+        const char* says;
+    } cases[] = {
+        {"UPDATE \"testdb.nw_key\" SET kval = x'41' WHERE kfield = 2002 AND dba = 3",
+         "key 2002 of record 3: value differs from the record"},
+        {"INSERT INTO \"testdb.nw_key\" VALUES (4000, x'5031', 2)", "record of another type"},
+        {"INSERT INTO \"testdb.nw_key\" VALUES (4999, x'41', 5)",
+         "key 4999 of record 5: no such key"},
+        {"UPDATE \"testdb.nw_rec\" SET rtype = 10004 WHERE dba = 3", "member of another type"},
+        {"UPDATE \"testdb.nw_set\" SET ord = x'00' WHERE member = 4 AND setno = 20005",
+         "bad order value"},
+        {"UPDATE \"testdb.nw_set\" SET ord = x'4141410000000000000000000000000001' "
+         "WHERE member = 4 AND setno = 20004",
+         "out of its sorted place"},
+        {"INSERT INTO \"testdb.nw_set\" VALUES (20003, 1, x'00000000000000ff', 6)",
+         "member of another type"},
+        {"DELETE FROM \"testdb.nw_rec\" WHERE dba = 2", "owner 2 missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TempDir fresh;
+        ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+        ASSERT_EQ(tqdb({"import", "testdb", write("f.txt", FIXTURE)}).rc, 0);
+        Result ok = tqdb({"check", "testdb"});
+        EXPECT_EQ(ok.rc, 0) << ok.err;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(engine::shop_path().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        Result r = tqdb({"check", "testdb"});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(Tqdb, EveryByteButNulSurvivesDumpAndImport)
 {
     ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
