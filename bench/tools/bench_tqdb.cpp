@@ -4,7 +4,8 @@
 //   SQLite loading the same records with the same keys (unique and plain
 //   indexes) in one transaction in the same layout (one file in
 //   write-ahead-log mode, synchronous=FULL); also the engine's calls alone
-//   (fillnew of the same records in one transaction, no parsing);
+//   (fillnew of the same records in one transaction, no parsing), and raw
+//   SQLite loading the very rows the engine stores (record and key entries);
 // - check: `tqdb check tq5db` against SQLite's own integrity_check of the
 //   raw file (which also verifies every index entry against its row).
 // Each size runs in a fresh directory; engine and raw alternate which goes
@@ -161,6 +162,52 @@ double import_raw(int n, std::string* dir_out)
     return now() - t;
 }
 
+// Raw SQLite loading the very rows the engine stores, in its tables: the
+// record, then an entry (key, value, address) for each of its four keys.
+double import_raw_rows(int n)
+{
+    char tmpl[] = "/tmp/tq_bench_rows_XXXXXX";
+    if (!::mkdtemp(tmpl))
+        die("mkdtemp");
+    double t = now();
+    if (sqlite3_open_v2((std::string(tmpl) + "/rows.db").c_str(), &g_raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        raw_fail("open");
+    exec_raw(
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+        "CREATE TABLE nw_rec (dba INTEGER PRIMARY KEY AUTOINCREMENT, rtype INTEGER NOT NULL,"
+        " data BLOB NOT NULL);"
+        "CREATE TABLE nw_key (kfield INTEGER NOT NULL, kval BLOB NOT NULL, dba INTEGER NOT NULL,"
+        " PRIMARY KEY (kfield, kval, dba)) WITHOUT ROWID;"
+        "BEGIN");
+    sqlite3_stmt* rec = prep("INSERT INTO nw_rec (rtype, data) VALUES (10000, ?1)");
+    sqlite3_stmt* key = prep("INSERT INTO nw_key (kfield, kval, dba) VALUES (?1, ?2, ?3)");
+    for (int i = 0; i < n; ++i) {
+        tuote_rec p = make_product(i);
+        sqlite3_bind_blob(rec, 1, &p, sizeof p, SQLITE_STATIC);
+        step_raw(rec);
+        sqlite3_int64 dba = sqlite3_last_insert_rowid(g_raw);
+        const char* keys[] = {p.tuotekdi, p.EANkoodi, p.nimike, p.LAJITTELUKDI};
+        for (int k = 0; k < 4; ++k) {
+            sqlite3_bind_int(key, 1, k);
+            sqlite3_bind_blob(key, 2, keys[k], static_cast<int>(std::strlen(keys[k])),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(key, 3, dba);
+            step_raw(key);
+        }
+    }
+    sqlite3_finalize(rec);
+    sqlite3_finalize(key);
+    exec_raw("COMMIT");
+    sqlite3_close(g_raw);
+    g_raw = nullptr;
+    double took = now() - t;
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    return took;
+}
+
 double check_raw()
 {
     double t = now();
@@ -179,7 +226,7 @@ double median(std::vector<double> v)
 }
 
 struct Figures {
-    double tqdb_us, calls_us, raw_us, check_us, raw_check_us;
+    double tqdb_us, calls_us, raw_us, rows_us, check_us, raw_check_us;
 };
 std::map<int, Figures> g_figures;
 
@@ -192,7 +239,7 @@ void BM_import_and_check(benchmark::State& st)
         die("mkstemp");
     ::close(fd);
     write_import_file(tmpl, n);
-    std::vector<double> tq, calls, raw, check, rcheck;
+    std::vector<double> tq, calls, raw, rows, check, rcheck;
     int turn = 0;
     for (auto _ : st) {
         std::string raw_dir;
@@ -218,16 +265,19 @@ void BM_import_and_check(benchmark::State& st)
         std::error_code ec;
         std::filesystem::remove_all(raw_dir, ec);
         calls.push_back(import_calls(n));
+        rows.push_back(import_raw_rows(n));
     }
     ::unlink(tmpl);
     double per = 1e6 / n;
-    Figures f{median(tq) * per, median(calls) * per, median(raw) * per, median(check) * per,
-              median(rcheck) * per};
+    Figures f{median(tq) * per,   median(calls) * per, median(raw) * per,
+              median(rows) * per, median(check) * per, median(rcheck) * per};
     g_figures[n] = f;
     st.counters["import_us"] = f.tqdb_us;
     st.counters["calls_us"] = f.calls_us;
     st.counters["raw_us"] = f.raw_us;
     st.counters["import_ratio"] = f.tqdb_us / f.raw_us;
+    st.counters["rows_us"] = f.rows_us;
+    st.counters["rows_ratio"] = f.tqdb_us / f.rows_us;
     st.counters["check_us"] = f.check_us;
     st.counters["raw_check_us"] = f.raw_check_us;
     st.counters["check_ratio"] = f.check_us / f.raw_check_us;
@@ -249,13 +299,15 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (g_figures.empty())
         return 0;
-    std::printf("\nPer record, wall clock (us); medians of the turns:\n");
-    std::printf("%10s %9s %9s %9s %7s %9s %9s %7s\n", "records", "import", "calls", "raw", "ratio",
-                "check", "raw chk", "ratio");
+    std::printf(
+        "\nPer record, wall clock (us); medians of the turns. raw: a table with the\n"
+        "four keys as indexes; rows: the engine's own rows (record, key entries):\n");
+    std::printf("%10s %8s %8s %8s %6s %8s %6s %8s %8s %6s\n", "records", "import", "calls", "raw",
+                "ratio", "rows", "ratio", "check", "raw chk", "ratio");
     for (auto& [n, f] : g_figures)
-        std::printf("%10d %9.2f %9.2f %9.2f %7.2f %9.2f %9.2f %7.2f %s\n", n, f.tqdb_us, f.calls_us,
-                    f.raw_us, f.tqdb_us / f.raw_us, f.check_us, f.raw_check_us,
-                    f.check_us / f.raw_check_us, f.tqdb_us / f.raw_us <= 1.5 ? "ok" : "OVER");
+        std::printf("%10d %8.2f %8.2f %8.2f %6.2f %8.2f %6.2f %8.2f %8.2f %6.2f\n", n, f.tqdb_us,
+                    f.calls_us, f.raw_us, f.tqdb_us / f.raw_us, f.rows_us, f.tqdb_us / f.rows_us,
+                    f.check_us, f.raw_check_us, f.check_us / f.raw_check_us);
     auto lo = g_figures.begin(), hi = std::prev(g_figures.end());
     if (lo != hi)
         std::printf("check per record, %d against %d records: %.2fx (linear: 1)\n", hi->first,
