@@ -151,6 +151,11 @@ int16_t move_to_shop(std::vector<std::string> names, std::string* report)
                 continue;
             return fail(E_FILE_OPEN, m.path + ": " + std::strerror(errno));
         }
+        if (!stored_in_shop(m.fd).empty()) {  // its lock file: nothing to lock for
+            *report += name + ": already in tqshop.db\n";
+            ::close(m.fd);
+            continue;
+        }
         if (::flock(m.fd, LOCK_EX | LOCK_NB) != 0) {
             int err = errno;
             ::close(m.fd);
@@ -158,11 +163,6 @@ int16_t move_to_shop(std::vector<std::string> names, std::string* report)
                 err == EWOULDBLOCK ? E_EXCLUSIVE : E_FILE_OPEN,
                 m.path + (err == EWOULDBLOCK ? " is in use by another program: nothing moved"
                                              : std::string(": ") + std::strerror(err)));
-        }
-        if (!stored_in_shop(m.fd).empty()) {
-            *report += name + ": already in tqshop.db\n";
-            ::close(m.fd);
-            continue;
         }
         h.files.push_back(std::move(m));
     }
@@ -222,6 +222,7 @@ int16_t move_to_shop(std::vector<std::string> names, std::string* report)
         if (!put_lock_file(m))
             return fail(E_WRITE, m.path + ": " + std::strerror(errno) +
                                      " (copied into tqshop.db; run the move again)");
+        ::unlink((m.path + "-journal").c_str());  // of a file that is no more
         *report += m.name + ": moved into tqshop.db\n";
     }
     if (!sync_directory(h.files[0].path))
