@@ -117,20 +117,8 @@ TEST_F(Open, DictionaryMismatchesFailClearly)
 TEST_F(Open, SecondProgramFailsAtOnce)
 {
     make_databases({"ta", "tb"});
-    int ready[2], done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        char c = engine::open("tb", "x") == 0 ? 'y' : 'n';
-        (void)!write(ready[1], &c, 1);
-        (void)!read(done[0], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    OtherProgram other("tb");
+    ASSERT_TRUE(other.opened());
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(engine::open("ta;tb", "x"), engine::E_EXCLUSIVE);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
@@ -138,9 +126,7 @@ TEST_F(Open, SecondProgramFailsAtOnce)
     EXPECT_EQ(engine::open_count(), 0);
     ASSERT_EQ(engine::open("ta", "x"), 0);  // the other one is free
     engine::close();
-    ASSERT_EQ(write(done[1], "x", 1), 1);
-    int st;
-    waitpid(pid, &st, 0);
+    other.release();
     EXPECT_EQ(engine::open("ta;tb", "x"), 0);
 }
 
@@ -361,38 +347,22 @@ TEST_F(Open, StaleSuperJournalsAreRemoved)
     write_super(stale, {dir.file("ta-journal"), dir.file("tb-journal")});
     write_super(named, {dir.file("tc-journal")});
     write_journal_naming(dir.file("tc-journal"), named);
-    std::string other = dir.file("ta-mj");  // no super-journal's name
-    write_super(other, {dir.file("ta-journal")});
+    std::string not_super = dir.file("ta-mj");  // no super-journal's name
+    write_super(not_super, {dir.file("ta-journal")});
 
-    int ready[2], done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        char c = engine::open("tb", "x") == 0 ? 'y' : 'n';
-        (void)!::write(ready[1], &c, 1);
-        (void)!::read(done[0], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    OtherProgram other("tb");
+    ASSERT_TRUE(other.opened());
     // tb is open in the other program: what lists it may still be needed.
     write_super(busy, {dir.file("tb-journal")});
     ASSERT_EQ(engine::open("ta", "x"), 0) << engine::last_message();
     engine::close();
     EXPECT_TRUE(exists(busy));
-    ASSERT_EQ(::write(done[1], "x", 1), 1);
-    int st;
-    waitpid(pid, &st, 0);
-    for (int fd : {ready[0], ready[1], done[0], done[1]})
-        ::close(fd);
+    other.release();
     ASSERT_EQ(engine::open("ta;tb", "x"), 0) << engine::last_message();
     EXPECT_FALSE(exists(stale));
     EXPECT_FALSE(exists(busy));
     EXPECT_TRUE(exists(named));
-    EXPECT_TRUE(exists(other));
+    EXPECT_TRUE(exists(not_super));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -375,29 +373,12 @@ TEST_F(TqdbMove, KeepsEveryRecordKeyAndLink)
 
 TEST_F(TqdbMove, RefusedWithoutHarmWhileADatabaseIsOpen)
 {
-    int go[2], done[2];
-    ASSERT_EQ(pipe(go), 0);
-    ASSERT_EQ(pipe(done), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        char c;
-        int ok = engine::open("testdb2", "x") == 0;
-        (void)!::write(go[1], ok ? "o" : "f", 1);
-        (void)!::read(done[0], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(go[0], &c, 1), 1);
-    ASSERT_EQ(c, 'o');
+    OtherProgram other("testdb2");
+    ASSERT_TRUE(other.opened());
     Result r = tqdb({"move"});
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("in use by another program: nothing moved"), std::string::npos) << r.err;
-    (void)!::write(done[1], "x", 1);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    for (int fd : {go[0], go[1], done[0], done[1]})
-        close(fd);
+    other.release();
     EXPECT_TRUE(is_sqlite_file(dir.file("testdb")));
     EXPECT_TRUE(is_sqlite_file(dir.file("testdb2")));
     EXPECT_EQ(dumps(), before);
