@@ -90,7 +90,8 @@ std::string super_named_by(const std::string& journal)
 }
 
 // A program has database file `path` open: the engine's lock is held, and
-// not by this open.
+// not by this open. Files this open holds are not opened again: closing a
+// second descriptor would drop SQLite's locks on them.
 bool in_use(const std::string& path, const std::vector<std::unique_ptr<Db>>& ours)
 {
     struct stat st;
@@ -123,6 +124,7 @@ int remove_stale_super_journals(const std::vector<std::unique_ptr<Db>>& ours)
         if (is_super_name(e->d_name))
             found.push_back(e->d_name);
     ::closedir(d);
+    const std::string shop = base_name(shop_path());
     int removed = 0;
     for (const std::string& name : found) {
         std::string path = dir + "/" + name, text;
@@ -137,12 +139,14 @@ int remove_stale_super_journals(const std::vector<std::unique_ptr<Db>>& ours)
             if (nul > at)
                 journals.push_back(text.substr(at, nul - at));
         // The program that writes it has its main file open: a database of
-        // its own, whose lock tells; the shop file has no lock of its own,
-        // so an empty one named after it is left for a while.
+        // its own, whose lock tells. The shop file has no lock of its own
+        // (and is never opened here: closing a descriptor of it would drop
+        // SQLite's locks on it), so an empty one named after it is left for
+        // a while.
         std::string main_file = name.substr(0, name.size() - 12);
         std::vector<std::string> files = {dir + "/" + main_file};
-        bool needed = journals.empty() && main_file == base_name(shop_path()) &&
-                      ::time(nullptr) - st.st_mtime < UNLISTED_AGE;
+        bool needed =
+            journals.empty() && main_file == shop && ::time(nullptr) - st.st_mtime < UNLISTED_AGE;
         for (const std::string& j : journals) {
             if (base_name(super_named_by(j)) == name)
                 needed = true;
@@ -151,7 +155,7 @@ int remove_stale_super_journals(const std::vector<std::unique_ptr<Db>>& ours)
                 files.push_back(j.substr(0, j.size() - tail.size()));
         }
         for (const std::string& f : files)
-            needed = needed || in_use(f, ours);
+            needed = needed || (base_name(f) != shop && in_use(f, ours));
         if (!needed && ::unlink(path.c_str()) == 0)
             ++removed;
     }
