@@ -27,6 +27,15 @@ std::string shop_path();
 // statuses: E_NAME, E_BAD_DB.
 int16_t create_database(const char* name, const char* dict_name, bool own_file = false);
 
+// Moves databases that are files of their own (the layout before the shop
+// file) into the shop file, all or nothing: every record keeps its address,
+// keys, set links and sequences; then each file NAME becomes its lock file.
+// `names` must be named after their registered dictionaries; empty: every
+// such file of the directory. Every file is locked first: one in use by a
+// program gives E_EXCLUSIVE and nothing is changed. *report gets a line per
+// database. A move cut short (after the copy, before every rename) leaves
+// each database whole where it was and is finished by running it again.
+int16_t move_to_shop(std::vector<std::string> names, std::string* report);
 
 // The dictionary of an open database.
 const Dictionary* db_dictionary(int dbn);

@@ -602,6 +602,8 @@ int16_t open(const char* names, const char* mode)
         d->dict = di;
         d->setcur.resize(di->set_index.size());
     }
+    // After SQLite has rolled back what the files' journals hold.
+    remove_stale_super_journals(e.dbs);
     e.selected = 0;
     return result(DONE);
 }

@@ -194,6 +194,10 @@ int create_tables(sqlite3* c, const std::string& name, const DictInfo& di);
 std::string mark_text(const std::string& name);    // the lock file's text
 bool write_mark(int fd, const std::string& name);  // writes and syncs it
 
+// Removes the super-journals of the directory that nothing can need any
+// more (super_journal.cpp); `ours` are the databases this open has locked.
+int remove_stale_super_journals(const std::vector<std::unique_ptr<Db>>& ours);
+
 // Stops every set walk and fixes its position as an order value: before
 // any write and transaction change.
 void stop_walks_now();

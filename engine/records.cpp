@@ -125,6 +125,33 @@ void bind_new_address(sqlite3_stmt* s, const Db& db)
         sqlite3_bind_null(s, 3);
 }
 
+// Stores the image of a new record; SQLITE_OK and *dba, an SQLite error,
+// or SQLITE_RANGE (nothing stored) when the address would not fit a DbAddr.
+int insert_record(Db& db, const RecordInfo& r, const uint8_t* rec, DbAddr* dba)
+{
+    Use u(stmt(db, REC_INSERT));
+    if (!u)
+        return sqlite3_errcode(eng().conn);
+    sqlite3_bind_int(u, 1, r.def->type);
+    sqlite3_bind_blob(u, 2, rec, static_cast<int>(r.def->size), SQLITE_STATIC);
+    bind_new_address(u, db);
+    int rc = sqlite3_step(u);
+    if (rc != SQLITE_DONE)
+        return rc;
+    sqlite3_int64 id = sqlite3_last_insert_rowid(eng().conn);
+    if (id > 0 && id <= INT32_MAX) {
+        *dba = static_cast<DbAddr>(id);
+        return SQLITE_OK;
+    }
+    sqlite3_reset(u);
+    Use d(stmt(db, REC_DELETE));
+    if (d) {
+        sqlite3_bind_int64(d, 1, id);
+        sqlite3_step(d);
+    }
+    return SQLITE_RANGE;
+}
+
 // Replaces the current record's image by `rec` with its keys and sorted
 // set places; 0, 3 or the failure status. Keys and set places that keep
 // their values are neither checked nor rewritten, so a rewrite of other
@@ -340,60 +367,33 @@ int16_t fillnew(int32_t rtype, const void* record, int dbn)
         return sqlite_fail(-c, "fillnew");
     if (c > 0)
         return result(DUPLICATE);
-    if (r->keys.empty() && eng().tx) {
-        // One statement. An address out of range fails the call, which marks
-        // the transaction failed; the record goes at once all the same.
-        stop_walks();
-        Use u(stmt(*db, REC_INSERT));
-        if (!u)
-            return sqlite_fail(sqlite3_errcode(eng().conn), "fillnew");
-        sqlite3_bind_int(u, 1, rtype);
-        sqlite3_bind_blob(u, 2, rec, static_cast<int>(r->def->size), SQLITE_STATIC);
-        bind_new_address(u, *db);
-        int rc = sqlite3_step(u);
-        if (rc != SQLITE_DONE)
-            return single_failed(rc, "fillnew");
-        sqlite3_int64 id = sqlite3_last_insert_rowid(eng().conn);
-        if (id <= 0 || id > INT32_MAX) {
-            sqlite3_reset(u);
-            Use d(stmt(*db, REC_DELETE));
-            if (d) {
-                sqlite3_bind_int64(d, 1, id);
-                sqlite3_step(d);
-            }
+    stop_walks();
+    DbAddr dba = 0;
+    if (eng().tx) {
+        // No savepoint: a failure marks the transaction failed, so its end
+        // rolls back whatever the call wrote; what SQLite kept of it is
+        // taken out at once all the same.
+        int rc = insert_record(*db, *r, rec, &dba);
+        if (rc == SQLITE_OK)
+            rc = insert_keys(*db, *r, dba, rec);
+        if (rc != SQLITE_OK && dba && !sqlite3_get_autocommit(eng().conn))
+            remove_record(*db, *r, dba, rec);
+        if (rc == SQLITE_RANGE)
             return fail(E_SYSTEM, "database addresses used up in " + db->name);
-        }
-        db->cur = static_cast<DbAddr>(id);
-        db->last_given = db->cur > db->last_given ? db->cur : db->last_given;
-        db->cur_type = rtype;
-        set_image(*db, rec, r->def->size);
-        return result(DONE);
-    }
-    Writer w;
-    if (!w.ok())
-        return w.abort_sqlite(w.rc(), "fillnew");
-    DbAddr dba;
-    {
-        Use u(stmt(*db, REC_INSERT));
-        if (!u)
-            return w.abort_sqlite(sqlite3_errcode(eng().conn), "fillnew");
-        sqlite3_bind_int(u, 1, rtype);
-        sqlite3_bind_blob(u, 2, rec, static_cast<int>(r->def->size), SQLITE_STATIC);
-        bind_new_address(u, *db);
-        int rc = sqlite3_step(u);
-        if (rc != SQLITE_DONE)
-            return w.abort_sqlite(rc, "fillnew");
-        sqlite3_int64 id = sqlite3_last_insert_rowid(eng().conn);
-        if (id <= 0 || id > INT32_MAX)
+        if (rc != SQLITE_OK)
+            return single_failed(rc, "fillnew");
+    } else {
+        Writer w;
+        int rc = w.ok() ? insert_record(*db, *r, rec, &dba) : w.rc();
+        if (rc == SQLITE_OK)
+            rc = insert_keys(*db, *r, dba, rec);
+        if (rc == SQLITE_RANGE)
             return w.abort(E_SYSTEM, "database addresses used up in " + db->name);
-        dba = static_cast<DbAddr>(id);
+        if (rc != SQLITE_OK)
+            return w.abort_sqlite(rc, "fillnew");
+        if (st = w.commit(); st != DONE)
+            return st;
     }
-    int rc = insert_keys(*db, *r, dba, rec);
-    if (rc != SQLITE_OK)
-        return w.abort_sqlite(rc, "fillnew keys");
-    st = w.commit();
-    if (st != DONE)
-        return st;
     db->cur = dba;
     db->last_given = dba > db->last_given ? dba : db->last_given;
     db->cur_type = rtype;

@@ -40,6 +40,10 @@ std::string glyphs(std::string_view cp437)
 bool from_glyphs(std::string_view utf8, std::string* out, std::string* why)
 {
     out->clear();
+    while (!utf8.empty() && utf8[0] >= 0x20 && utf8[0] < 0x7F) {  // ASCII is itself
+        out->push_back(utf8[0]);
+        utf8.remove_prefix(1);
+    }
     while (!utf8.empty()) {
         char32_t c;
         size_t n = kit::utf8_decode(utf8, &c);
@@ -68,8 +72,17 @@ const char HELP[] =
     "  tqdb dump NAME [RECORD]           print every record (or those of one type)\n"
     "  tqdb import NAME FILE             store the records of FILE, all or nothing\n"
     "  tqdb check NAME...                check keys and set links against the records\n"
+    "  tqdb move [NAME...]               move databases kept in files of their own (the\n"
+    "                                    layout before tqshop.db) into tqshop.db, all or\n"
+    "                                    nothing; no NAME: every one of the shop's\n"
     "\n"
-    "Databases are the files NAME in the directory $DBFPATH (default: the current one).\n"
+    "Databases are in the directory $DBFPATH (default: the current one): their tables\n"
+    "in the shop file tqshop.db, and for each a lock file NAME. A database made with\n"
+    "--dict is one file NAME of its own, as every database was before tqshop.db.\n"
+    "The move copies every record, key and set link in one transaction and then puts\n"
+    "the lock files in place of the old files; it is refused, with nothing changed,\n"
+    "while a program has one of them open. Cut short, it is finished by running it\n"
+    "again. Compare `tqdb dump NAME` before and after.\n"
     "\n"
     "Line format of dump and import (UTF-8, one record a line):\n"
     "  RECORD dba=N field=value ... @connect=SET:OWNER ...\n"
@@ -256,24 +269,30 @@ class Importer {
     bool line(const std::string& text, int no)
     {
         size_t i = 0;
+        auto blank = [&](size_t at) {
+            return text[at] == ' ' || text[at] == '\t' || text[at] == '\r';
+        };
         auto skip = [&] {
-            while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r'))
+            while (i < text.size() && blank(i))
                 ++i;
         };
         skip();
         if (i == text.size() || text[i] == '#')
             return true;
         size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
+        while (i < text.size() && !blank(i))
             ++i;
-        std::string rname = text.substr(start, i - start);
-        const engine::RecordDef* r = record_named(d_, rname);
+        std::string_view rname(text.data() + start, i - start);
+        if (!last_ || rname != last_->name)
+            last_ = record_named(d_, std::string(rname));
+        const engine::RecordDef* r = last_;
         if (!r)
-            return bad(no, "unknown record " + rname);
-        std::vector<uint8_t> rec(r->size, 0);
+            return bad(no, "unknown record " + std::string(rname));
+        rec_.assign(r->size, 0);
+        given_.assign(r->fields.size(), false);
+        connects_.clear();
         std::string label;
-        std::vector<Connect> connects;
-        std::vector<bool> given(r->fields.size(), false);
+        size_t hint = 0;  // fields mostly come in dictionary order
         while (true) {
             skip();
             if (i >= text.size())
@@ -283,9 +302,9 @@ class Importer {
                 ++i;
             if (i >= text.size() || text[i] != '=')
                 return bad(no, "expected name=value at '" + text.substr(start) + "'");
-            std::string name = text.substr(start, i - start);
+            std::string_view name(text.data() + start, i - start);
             ++i;
-            std::string value;
+            value_.clear();
             bool quoted = i < text.size() && text[i] == '"';
             if (quoted) {
                 ++i;
@@ -293,62 +312,63 @@ class Importer {
                 while (i < text.size()) {
                     char c = text[i++];
                     if (c == '\\' && i < text.size()) {
-                        value += text[i++];
+                        value_ += text[i++];
                     } else if (c == '"') {
                         closed = true;
                         break;
                     } else {
-                        value += c;
+                        value_ += c;
                     }
                 }
                 if (!closed)
-                    return bad(no, "text of " + name + " not closed with '\"'");
-                if (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
-                    return bad(no, "blank expected after the text of " + name);
+                    return bad(no, "text of " + std::string(name) + " not closed with '\"'");
+                if (i < text.size() && !blank(i))
+                    return bad(no, "blank expected after the text of " + std::string(name));
             } else {
                 start = i;
-                while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
+                while (i < text.size() && !blank(i))
                     ++i;
-                value = text.substr(start, i - start);
+                value_.assign(text, start, i - start);
             }
             if (name == "dba") {
-                if (quoted || value.empty())
+                if (quoted || value_.empty())
                     return bad(no, "dba needs a label");
                 if (!label.empty())
                     return bad(no, "dba given twice");
-                label = value;
+                label = value_;
                 continue;
             }
             if (name == "@connect") {
-                size_t colon = value.find(':');
-                std::string sname = value.substr(0, colon);
+                size_t colon = value_.find(':');
+                std::string sname = value_.substr(0, colon);
                 const engine::SetDef* s = set_named(d_, sname);
                 if (!s)
                     return bad(no, "unknown set " + sname);
-                std::string owner = colon == std::string::npos ? "" : value.substr(colon + 1);
+                std::string owner = colon == std::string::npos ? "" : value_.substr(colon + 1);
                 if (s->owner == engine::SYSTEM) {
                     if (!owner.empty() && owner != "0")
                         return bad(no, "set " + sname + " is owned by the system: use :0");
                 } else if (owner.empty() || owner == "0") {
                     return bad(no, "set " + sname + " needs an owner label");
                 }
-                connects.push_back({s, owner, no});
+                connects_.push_back({s, owner, no});
                 continue;
             }
-            size_t fi = 0;
+            size_t fi = hint < r->fields.size() && name == r->fields[hint].name ? hint : 0;
             while (fi < r->fields.size() && name != r->fields[fi].name)
                 ++fi;
             if (fi == r->fields.size())
-                return bad(no, "unknown field " + name + " of " + rname);
-            if (given[fi])
-                return bad(no, "field " + name + " given twice");
-            given[fi] = true;
-            if (!put(r->fields[fi], value, quoted, rec.data(), no))
+                return bad(no, "unknown field " + std::string(name) + " of " + r->name);
+            if (given_[fi])
+                return bad(no, "field " + std::string(name) + " given twice");
+            given_[fi] = true;
+            hint = fi + 1;
+            if (!put(r->fields[fi], value_, quoted, rec_.data(), no))
                 return false;
         }
-        int16_t s = engine::fillnew(r->type, rec.data(), 0);
+        int16_t s = engine::fillnew(r->type, rec_.data(), 0);
         if (s == engine::DUPLICATE)
-            return bad(no, "a unique key of this " + rname + " is taken");
+            return bad(no, std::string("a unique key of this ") + r->name + " is taken");
         if (s != 0)
             return bad(no, engine::last_message());
         engine::DbAddr dba = 0;
@@ -358,7 +378,7 @@ class Importer {
                 return bad(no, "label " + label + " given twice");
             labels_[label] = dba;
         }
-        for (auto& c : connects)
+        for (auto& c : connects_)
             pending_.push_back({dba, c});
         return true;
     }
@@ -398,7 +418,8 @@ class Importer {
         if (f.type == engine::FieldType::Text || f.type == engine::FieldType::Char) {
             if (!quoted)
                 return bad(no, std::string("the text of ") + f.name + " must be in double quotes");
-            std::string cp, why;
+            std::string& cp = text_;
+            std::string why;
             if (!from_glyphs(value, &cp, &why))
                 return bad(no, std::string(f.name) + ": " + why);
             if (cp.size() > f.width)
@@ -432,6 +453,12 @@ class Importer {
     const engine::Dictionary& d_;
     std::map<std::string, engine::DbAddr> labels_;
     std::vector<std::pair<engine::DbAddr, Connect>> pending_;
+    // Reused from line to line.
+    const engine::RecordDef* last_ = nullptr;
+    std::vector<uint8_t> rec_;
+    std::vector<bool> given_;
+    std::vector<Connect> connects_;
+    std::string value_, text_;
 };
 
 // The lines of an import file, read to its end or to the first error: a
@@ -557,6 +584,21 @@ int cmd_check(Out& o, int argc, char** argv)
     return rc;
 }
 
+int cmd_move(Out& o, int argc, char** argv)
+{
+    std::vector<std::string> names(argv, argv + argc);
+    std::string report;
+    int16_t s = engine::move_to_shop(names, &report);
+    std::fputs(report.c_str(), o.out);
+    if (s != 0) {
+        std::fprintf(o.err, "tqdb: move: %d %s\n", s, kit::to_utf8(engine::last_message()).c_str());
+        return 1;
+    }
+    if (report.empty())
+        std::fputs("nothing to move: no database in a file of its own\n", o.out);
+    return 0;
+}
+
 }  // namespace
 
 int tqdb_run(int argc, char** argv, FILE* out, FILE* err)
@@ -581,5 +623,7 @@ int tqdb_run(int argc, char** argv, FILE* out, FILE* err)
         return cmd_import(o, argc - 2, argv + 2);
     if (cmd == "check")
         return cmd_check(o, argc - 2, argv + 2);
+    if (cmd == "move")
+        return cmd_move(o, argc - 2, argv + 2);
     return usage(o);
 }

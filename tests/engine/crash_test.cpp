@@ -1,9 +1,12 @@
 // Atomicity and durability: a child process posts transactions over two
-// databases in a loop and is killed with SIGKILL at random moments. After
+// databases in a loop and is killed with SIGKILL at random moments (or, in
+// the shop file, the moment a checkpoint starts writing the file). After
 // each kill the databases check clean and every posting is wholly there or
-// wholly absent.
+// wholly absent; over files of their own no super-journal is left.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,11 +103,47 @@ int verify(std::string* fault)
     return heads;
 }
 
-TEST(Crash, KilledPostingsAreWhollyPresentOrAbsent)
+enum class Layout { Shop, ShopCheckpoint, OwnFiles };
+
+// Nanoseconds of the last change of a file; 0 when it is missing.
+long long changed_at(const std::string& path)
 {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return 0;
+    return st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// Waits until the shop file is written: in write-ahead-log mode only a
+// checkpoint writes it. At most about two seconds.
+void wait_for_checkpoint()
+{
+    long long was = changed_at(engine::shop_path());
+    for (int i = 0; i < 20000 && changed_at(engine::shop_path()) == was; ++i)
+        usleep(100);
+}
+
+std::vector<std::string> super_journals(const std::string& dir)
+{
+    std::vector<std::string> found;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strstr(e->d_name, "-mj"))
+                found.push_back(e->d_name);
+        closedir(d);
+    }
+    return found;
+}
+
+class Crash : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(Crash, KilledPostingsAreWhollyPresentOrAbsent)
+{
+    Layout layout = GetParam();
     register_test_dictionary();
     TempDir dir;
-    make_databases({"ta", "tb"});
+    for (const char* n : {"ta", "tb"})
+        ASSERT_EQ(engine::create_database(n, "testdb", layout == Layout::OwnFiles), 0);
     ASSERT_EQ(engine::open("ta;tb", "x"), 0);
     day_rec d{};
     d.day = 1;
@@ -139,12 +178,16 @@ TEST(Crash, KilledPostingsAreWhollyPresentOrAbsent)
         char c;
         ASSERT_EQ(read(go[0], &c, 1), 1);
         close(go[0]);
-        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(2000, 60000)(rng)));
+        if (layout == Layout::ShopCheckpoint)
+            wait_for_checkpoint();
+        else
+            usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(2000, 60000)(rng)));
         kill(pid, SIGKILL);
         int st = 0;
         waitpid(pid, &st, 0);
         ASSERT_TRUE(WIFSIGNALED(st)) << "child ended by itself: " << WEXITSTATUS(st);
         ASSERT_EQ(engine::open("ta;tb", "x"), 0) << engine::last_message();
+        EXPECT_EQ(super_journals(dir.path()), std::vector<std::string>{});
         std::string fault;
         int n = verify(&fault);
         EXPECT_EQ(fault, "");
@@ -156,5 +199,15 @@ TEST(Crash, KilledPostingsAreWhollyPresentOrAbsent)
     }
     EXPECT_GT(grew, 0);
 }
+
+std::string layout_name(const ::testing::TestParamInfo<Layout>& info)
+{
+    static const char* const names[] = {"Shop", "ShopCheckpoint", "OwnFiles"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Crash,
+                         ::testing::Values(Layout::Shop, Layout::ShopCheckpoint, Layout::OwnFiles),
+                         layout_name);
 
 }  // namespace

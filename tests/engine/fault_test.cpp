@@ -180,3 +180,79 @@ TEST(Faults, SyncFailingAfterTheCommitPointStillCommits)
 }
 
 }  // namespace
+
+namespace {
+
+const engine::Dictionary SECOND = {"testdb2", dictionary().records, dictionary().sets,
+                                   dictionary().files};
+
+// Every record of an open database with its set links, one line each.
+std::string contents(int dbn)
+{
+    std::string all;
+    engine::DbAddr at = 0, dba;
+    int32_t type;
+    uint8_t rec[256];
+    std::vector<engine::Membership> ms;
+    while (engine::scan_records(at, 0, &dba, &type, rec, sizeof rec, dbn) == 0) {
+        at = dba;
+        all += std::to_string(dba) + " " + std::to_string(type) + " " +
+               std::string(reinterpret_cast<char*>(rec), 64);
+        engine::memberships(dba, &ms, dbn);
+        for (const auto& m : ms)
+            all += " " + std::to_string(m.set) + ":" + std::to_string(m.owner);
+        all += "\n";
+    }
+    return all;
+}
+
+// A move of two databases into the shop file with the Nth write or sync
+// failing: each database is afterwards whole with every record, in one
+// place or the other, and a move run again finishes it.
+TEST(Faults, MoveIntoTheShopFileLeavesEveryDatabaseWhole)
+{
+    register_test_dictionary();
+    ASSERT_EQ(engine::register_dictionary(SECOND), 0);
+    install_callback();
+    faultvfs::install();
+    std::string want;
+    int failed = 0;
+    for (int nth = 1; nth < 200; ++nth) {
+        SCOPED_TRACE(nth);
+        TempDir dir;
+        for (const char* name : {"testdb", "testdb2"})
+            ASSERT_EQ(engine::create_database(name, name, true), 0);
+        ASSERT_EQ(engine::open("testdb;testdb2", "x"), 0);
+        ASSERT_EQ(engine::tx_begin("fill"), 0);
+        for (int32_t n = 1; n <= 100; ++n) {
+            head_rec h{};
+            h.number = n;
+            ASSERT_EQ(engine::fillnew(HEAD, &h, n % 2), 0);
+        }
+        ASSERT_EQ(engine::tx_end(), 0);
+        std::string before = contents(0) + contents(1);
+        engine::close();
+        faults() = {};
+        faults().countdown = nth;
+        std::string report;
+        int16_t s = engine::move_to_shop({}, &report);
+        bool fired = faults().fired;
+        faults() = {};
+        if (!fired) {
+            EXPECT_EQ(s, 0) << engine::last_message();
+            break;
+        }
+        failed += s != 0;
+        ASSERT_EQ(engine::open("testdb;testdb2", "x"), 0) << engine::last_message();
+        EXPECT_EQ(contents(0) + contents(1), before);
+        EXPECT_EQ(check_all(), "");
+        engine::close();
+        ASSERT_EQ(engine::move_to_shop({}, &report), 0) << engine::last_message();
+        ASSERT_EQ(engine::open("testdb;testdb2", "x"), 0) << engine::last_message();
+        EXPECT_EQ(contents(0) + contents(1), before);
+        engine::close();
+    }
+    EXPECT_GT(failed, 3);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -37,6 +39,38 @@ TempDir::~TempDir()
     std::error_code ec;
     if (!path_.empty())
         std::filesystem::remove_all(path_, ec);
+}
+
+OtherProgram::OtherProgram(const char* names)
+{
+    int ready[2], done[2];
+    if (pipe(ready) != 0 || pipe(done) != 0)
+        return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        ::close(done[1]);  // so that the parent's close ends the read below
+        char c = engine::open(names, "x") == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    opened_ = pid_ > 0 && ::read(ready[0], &c, 1) == 1 && c == 'y';
+    for (int fd : {ready[0], ready[1], done[0]})
+        ::close(fd);
+    done_ = done[1];
+}
+
+void OtherProgram::release()
+{
+    if (done_ >= 0)
+        ::close(done_);  // the child's read returns
+    done_ = -1;
+    if (pid_ > 0) {
+        int st;
+        waitpid(pid_, &st, 0);
+    }
+    pid_ = -1;
 }
 
 void register_test_dictionary()

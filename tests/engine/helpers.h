@@ -28,6 +28,21 @@ class TempDir {
     std::string path_;
 };
 
+// Another program that has databases open: a child process opens `names`
+// and holds them until release() or destruction. opened() says whether its
+// open succeeded.
+class OtherProgram {
+ public:
+    explicit OtherProgram(const char* names);
+    ~OtherProgram() { release(); }
+    bool opened() const { return opened_; }
+    void release();
+
+ private:
+    int pid_ = -1, done_ = -1;
+    bool opened_ = false;
+};
+
 void register_test_dictionary();
 // create_database for each name with the test dictionary; asserts success.
 void make_databases(std::initializer_list<const char*> names);

@@ -117,20 +117,8 @@ TEST_F(Open, DictionaryMismatchesFailClearly)
 TEST_F(Open, SecondProgramFailsAtOnce)
 {
     make_databases({"ta", "tb"});
-    int ready[2], done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        char c = engine::open("tb", "x") == 0 ? 'y' : 'n';
-        (void)!write(ready[1], &c, 1);
-        (void)!read(done[0], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    OtherProgram other("tb");
+    ASSERT_TRUE(other.opened());
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(engine::open("ta;tb", "x"), engine::E_EXCLUSIVE);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
@@ -138,9 +126,7 @@ TEST_F(Open, SecondProgramFailsAtOnce)
     EXPECT_EQ(engine::open_count(), 0);
     ASSERT_EQ(engine::open("ta", "x"), 0);  // the other one is free
     engine::close();
-    ASSERT_EQ(write(done[1], "x", 1), 1);
-    int st;
-    waitpid(pid, &st, 0);
+    other.release();
     EXPECT_EQ(engine::open("ta;tb", "x"), 0);
 }
 
@@ -318,3 +304,65 @@ TEST_F(Open, RolledBackAddressesAreNotGivenAgain)
     EXPECT_EQ(engine::recwrite(&back, 0, LINE), 0);
     EXPECT_EQ(check_all(), "");
 }
+
+namespace {
+
+// A super-journal as SQLite writes it: the journals it lists, each ended by a NUL.
+void write_super(const std::string& path, std::initializer_list<std::string> journals)
+{
+    std::string text;
+    for (const std::string& j : journals)
+        text += j + '\0';
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A hot journal whose end names super-journal `super` (SQLite's layout).
+void write_journal_naming(const std::string& path, const std::string& super)
+{
+    std::string magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    std::string t = magic + std::string(504, '\0') + super;
+    uint32_t n = static_cast<uint32_t>(super.size());
+    for (int shift : {24, 16, 8, 0})
+        t += static_cast<char>((n >> shift) & 0xff);
+    t += std::string(4, '\0') + magic;
+    std::ofstream(path, std::ios::binary) << t;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Left by a program killed inside a commit over files of their own, before
+// any journal named it: removed at the next open, unless a journal still
+// names it or a program has one of its databases open.
+TEST_F(Open, StaleSuperJournalsAreRemoved)
+{
+    for (const char* n : {"ta", "tb"})
+        ASSERT_EQ(engine::create_database(n, "testdb", true), 0);
+    std::string stale = dir.file("ta-mjA1B2C39D4");
+    std::string named = dir.file("ta-mj0000009FF");
+    std::string busy = dir.file("ta-mj1234569AB");
+    write_super(stale, {dir.file("ta-journal"), dir.file("tb-journal")});
+    write_super(named, {dir.file("tc-journal")});
+    write_journal_naming(dir.file("tc-journal"), named);
+    std::string not_super = dir.file("ta-mj");  // no super-journal's name
+    write_super(not_super, {dir.file("ta-journal")});
+
+    OtherProgram other("tb");
+    ASSERT_TRUE(other.opened());
+    // tb is open in the other program: what lists it may still be needed.
+    write_super(busy, {dir.file("tb-journal")});
+    ASSERT_EQ(engine::open("ta", "x"), 0) << engine::last_message();
+    engine::close();
+    EXPECT_TRUE(exists(busy));
+    other.release();
+    ASSERT_EQ(engine::open("ta;tb", "x"), 0) << engine::last_message();
+    EXPECT_FALSE(exists(stale));
+    EXPECT_FALSE(exists(busy));
+    EXPECT_TRUE(exists(named));
+    EXPECT_TRUE(exists(not_super));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // tqdb on the test dictionary: init, dump, import (and its refusals), check.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -186,6 +187,46 @@ TEST_F(Tqdb, CheckFindsDisagreements)
     EXPECT_GE(lines, 2u) << r.err;
 }
 
+// One fault at a time, each named; a clean database checks ok.
+TEST_F(Tqdb, CheckNamesEachKindOfFault)
+{
+    struct Case {
+        const char* sql;
+        const char* says;
+    } cases[] = {
+        {"UPDATE \"testdb.nw_key\" SET kval = x'41' WHERE kfield = 2002 AND dba = 3",
+         "key 2002 of record 3: value differs from the record"},
+        {"INSERT INTO \"testdb.nw_key\" VALUES (4000, x'5031', 2)", "record of another type"},
+        {"INSERT INTO \"testdb.nw_key\" VALUES (4999, x'41', 5)",
+         "key 4999 of record 5: no such key"},
+        {"UPDATE \"testdb.nw_rec\" SET rtype = 10004 WHERE dba = 3", "member of another type"},
+        {"UPDATE \"testdb.nw_set\" SET ord = x'00' WHERE member = 4 AND setno = 20005",
+         "bad order value"},
+        {"UPDATE \"testdb.nw_set\" SET ord = x'4141410000000000000000000000000001' "
+         "WHERE member = 4 AND setno = 20004",
+         "out of its sorted place"},
+        {"INSERT INTO \"testdb.nw_set\" VALUES (20003, 1, x'00000000000000ff', 6)",
+         "member of another type"},
+        {"DELETE FROM \"testdb.nw_rec\" WHERE dba = 2", "owner 2 missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TempDir fresh;
+        ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+        ASSERT_EQ(tqdb({"import", "testdb", write("f.txt", FIXTURE)}).rc, 0);
+        Result ok = tqdb({"check", "testdb"});
+        EXPECT_EQ(ok.rc, 0) << ok.err;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(engine::shop_path().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        Result r = tqdb({"check", "testdb"});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(Tqdb, EveryByteButNulSurvivesDumpAndImport)
 {
     ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
@@ -258,6 +299,121 @@ TEST_F(Tqdb, ImportOfAnUnreadableFileStoresNothing)
         EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
         EXPECT_EQ(tqdb({"dump", "testdb"}).out, "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A second database of the shop, with the test dictionary's layout.
+const engine::Dictionary SECOND = {"testdb2", dictionary().records, dictionary().sets,
+                                   dictionary().files};
+
+bool is_sqlite_file(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    char head[16] = {};
+    f.read(head, sizeof head);
+    return std::string(head, 15) == "SQLite format 3";
+}
+
+class TqdbMove : public Tqdb {
+ protected:
+    void SetUp() override
+    {
+        Tqdb::SetUp();
+        ASSERT_EQ(engine::register_dictionary(SECOND), 0);
+        // A shop of the layout before the shop file: a file per database.
+        for (const char* name : {"testdb", "testdb2"}) {
+            ASSERT_EQ(engine::create_database(name, name, true), 0) << engine::last_message();
+            ASSERT_EQ(tqdb({"import", name, write("f.txt", FIXTURE)}).rc, 0);
+        }
+        // The last record deleted: its address must not come back.
+        ASSERT_EQ(engine::open("testdb2", "x"), 0);
+        int32_t date = 19960305;
+        ASSERT_EQ(engine::keyfind(TOTAL_DATE, &date, 0), 0);
+        ASSERT_EQ(engine::delete_record(0), 0);
+        engine::close();
+        before = dumps();
+    }
+    std::vector<std::string> dumps()
+    {
+        return {tqdb({"dump", "testdb"}).out, tqdb({"dump", "testdb2"}).out};
+    }
+    std::vector<std::string> before;
+};
+
+TEST_F(TqdbMove, KeepsEveryRecordKeyAndLink)
+{
+    EXPECT_NE(before[0], "");
+    Result r = tqdb({"move"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("testdb: moved into tqshop.db"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("testdb2: moved into tqshop.db"), std::string::npos) << r.out;
+    EXPECT_FALSE(is_sqlite_file(dir.file("testdb")));
+    EXPECT_FALSE(is_sqlite_file(dir.file("testdb2")));
+    EXPECT_TRUE(is_sqlite_file(engine::shop_path()));
+    EXPECT_EQ(dumps(), before);
+    Result chk = tqdb({"check", "testdb", "testdb2"});
+    EXPECT_EQ(chk.rc, 0) << chk.err;
+    // Addresses go on after the deleted last one; the sets keep their order.
+    ASSERT_EQ(engine::open("testdb;testdb2", "x"), 0) << engine::last_message();
+    total_rec t{};
+    t.date = 1;
+    ASSERT_EQ(engine::fillnew(TOTAL, &t, 1), 0);
+    engine::DbAddr dba = 0;
+    engine::crget(&dba, 1);
+    EXPECT_EQ(dba, 7);
+    engine::close();
+    // Once moved, nothing more to move.
+    r = tqdb({"move"});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_NE(r.out.find("testdb: already in tqshop.db"), std::string::npos) << r.out;
+}
+
+TEST_F(TqdbMove, RefusedWithoutHarmWhileADatabaseIsOpen)
+{
+    OtherProgram other("testdb2");
+    ASSERT_TRUE(other.opened());
+    Result r = tqdb({"move"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("in use by another program: nothing moved"), std::string::npos) << r.err;
+    other.release();
+    EXPECT_TRUE(is_sqlite_file(dir.file("testdb")));
+    EXPECT_TRUE(is_sqlite_file(dir.file("testdb2")));
+    EXPECT_EQ(dumps(), before);
+    ASSERT_EQ(tqdb({"move", "testdb", "testdb2"}).rc, 0);
+    EXPECT_EQ(dumps(), before);
+}
+
+// Cut short after the copy (a lock file cannot be put in place): every
+// database is whole where it is, and the move run again finishes it.
+TEST_F(TqdbMove, CutShortIsFinishedByRunningItAgain)
+{
+    std::string blocker = dir.file("testdb2.tqdb-move");
+    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    Result r = tqdb({"move"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("run the move again"), std::string::npos) << r.err;
+    EXPECT_FALSE(is_sqlite_file(dir.file("testdb")));
+    EXPECT_TRUE(is_sqlite_file(dir.file("testdb2")));
+    EXPECT_EQ(dumps(), before);
+    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    r = tqdb({"move"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_FALSE(is_sqlite_file(dir.file("testdb2")));
+    EXPECT_EQ(dumps(), before);
+    EXPECT_EQ(tqdb({"check", "testdb", "testdb2"}).rc, 0);
+}
+
+TEST_F(TqdbMove, RefusesADatabaseThatIsNotTheShops)
+{
+    ASSERT_EQ(tqdb({"init", "--dict", "testdb", "kokeilu"}).rc, 0);
+    Result r = tqdb({"move", "testdb", "kokeilu"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("not a database of the shop"), std::string::npos) << r.err;
+    EXPECT_TRUE(is_sqlite_file(dir.file("testdb")));
+    EXPECT_EQ(dumps(), before);
 }
 
 }  // namespace
