@@ -196,12 +196,15 @@ std::string contents(int dbn)
     std::vector<engine::Membership> ms;
     while (engine::scan_records(at, 0, &dba, &type, rec, sizeof rec, dbn) == 0) {
         at = dba;
-        all += std::to_string(dba) + " " + std::to_string(type) + " " +
-               std::string(reinterpret_cast<char*>(rec), 64);
+        char head[32];
+        std::snprintf(head, sizeof head, "%d %d ", dba, type);
+        all.append(head).append(reinterpret_cast<char*>(rec), 64);
         engine::memberships(dba, &ms, dbn);
-        for (const auto& m : ms)
-            all += " " + std::to_string(m.set) + ":" + std::to_string(m.owner);
-        all += "\n";
+        for (const auto& m : ms) {
+            std::snprintf(head, sizeof head, " %d:%d", m.set, m.owner);
+            all.append(head);
+        }
+        all += '\n';
     }
     return all;
 }
