@@ -8,17 +8,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8
 # shellcheck source=../support/tmux_harness.sh
 . "$here/../support/tmux_harness.sh"
+# shellcheck source=../support/sample_shop.sh
+. "$here/../support/sample_shop.sh"
 
-fail() { echo "FAIL: $*"; exit 1; }
-shop=$(mktemp -d /tmp/tq8_e2e_shop.XXXXXX)
-trap 'th_cleanup; rm -rf "$shop"' EXIT
-cp -r "$data"/. "$shop"/
-cd "$shop" || exit 1
-for f in "$data"/fixture/*.txt; do
-  name=$(basename "$f" .txt)
-  rm -f "$name"
-  "$tqdb" init "$name" >/dev/null && "$tqdb" import "$name" "$f" >/dev/null || fail "fixture $name"
-done
+th_sample_shop tq8_e2e_shop "$tqdb" "$data"
 today=$(date +%Y%m%d)
 today_text=$(date +%d.%m.%Y)
 

@@ -7,20 +7,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8
 # shellcheck source=../support/tmux_harness.sh
 . "$here/../support/tmux_harness.sh"
+# shellcheck source=../support/sample_shop.sh
+. "$here/../support/sample_shop.sh"
 
-fail() { echo "FAIL: $*"; exit 1; }
-shop=$(mktemp -d /tmp/tq8_e2e_shop.XXXXXX)
-trap 'th_cleanup; rm -rf "$shop"' EXIT
-cp -r "$data"/. "$shop"/
-cd "$shop" || exit 1
-for f in "$data"/fixture/*.txt; do
-  name=$(basename "$f" .txt)
-  rm -f "$name"
-  "$tqdb" init "$name" >/dev/null && "$tqdb" import "$name" "$f" >/dev/null || fail "fixture $name"
-done
+th_sample_shop tq8_e2e_shop "$tqdb" "$data"
 today=$(date +%Y%m%d)
-echo "mpv dba=d kassapaiva=$today opened_by=\"0\" first_voucher=1 opening_float=50000 @connect=sys_pvm_2:0" > day.txt
-"$tqdb" import tq1db day.txt >/dev/null || fail "open day"
+th_open_today "$tqdb" opening_float=50000
 
 # The till: 18,90 paid 8,90 in cash and 10,00 by bank card, 20,00 handed over.
 th_start -- "$tq1"

@@ -7,19 +7,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8
 # shellcheck source=../support/tmux_harness.sh
 . "$here/../support/tmux_harness.sh"
+# shellcheck source=../support/sample_shop.sh
+. "$here/../support/sample_shop.sh"
 
-fail() { echo "FAIL: $*"; exit 1; }
-shop=$(mktemp -d /tmp/tq1_e2e_shop.XXXXXX)
-trap 'th_cleanup; rm -rf "$shop"' EXIT
-cp -r "$data"/. "$shop"/
-cd "$shop" || exit 1
-for f in "$data"/fixture/*.txt; do
-  name=$(basename "$f" .txt)
-  rm -f "$name"
-  "$tqdb" init "$name" >/dev/null && "$tqdb" import "$name" "$f" >/dev/null || { echo "FAIL: fixture $name"; exit 1; }
-done
-echo "mpv dba=d kassapaiva=$(date +%Y%m%d) opened_by=\"0\" first_voucher=1 @connect=sys_pvm_2:0" > day.txt
-"$tqdb" import tq1db day.txt >/dev/null || { echo "FAIL: open day"; exit 1; }
+th_sample_shop tq1_e2e_shop "$tqdb" "$data"
+th_open_today "$tqdb"
 
 th_start -- "$tq1"
 th_wait "Q=POIS" 15
