@@ -212,64 +212,13 @@ int VAL_tq52_fm(char*, kit::Field*, kit::Form* form)
     return 1;
 }
 
-// The other handlers accept.
-int EF_tuotekdi(kit::Form*)
+// The fields and rows whose handlers only accept are bound to these.
+int accept_field(kit::Form*)
 {
     return 1;
 }
-int EF_EANkoodi(kit::Form*)
-{
-    return 1;
-}
-int EF_nimike(kit::Form*)
-{
-    return 1;
-}
-int EF_lajkdi(kit::Form*)
-{
-    return 1;
-}
-int EF_tuoteryhmity(kit::Form*)
-{
-    return 1;
-}
-int VAL_tuoteryhmit(char*, kit::Field*, kit::Form*)
-{
-    return 1;
-}
-int VAL_yksikko(char*, kit::Field*, kit::Form*)
-{
-    return 1;
-}
-int EF_OVH(kit::Form*)
-{
-    return 1;
-}
-int VAL_OVH(char*, kit::Field*, kit::Form*)
-{
-    return 1;
-}
-int EF_alinMH(kit::Form*)
-{
-    return 1;
-}
-int VAL_alinMH(char*, kit::Field*, kit::Form*)
-{
-    return 1;
-}
-int EF_KH(kit::Form*)
-{
-    return 1;
-}
-int VAL_KH(char*, kit::Field*, kit::Form*)
-{
-    return 1;
-}
-int EF_varasto_kpl(kit::Form*)
-{
-    return 1;
-}
-int VAL_varasto_kpl(char*, kit::Field*, kit::Form*)
+
+int accept_value(char*, kit::Field*, kit::Form*)
 {
     return 1;
 }

@@ -302,11 +302,6 @@ int EF_taytto(kit::Form* form)
     return EF_hakuavain(form);
 }
 
-int BS_tuote_sr(kit::Form*)
-{
-    return 1;
-}
-
 int ES_tuote_sr(kit::Form* form)
 {
     int key = kit::form_last_key(form);
@@ -366,24 +361,4 @@ int VAL_lajkdi_sr(char* text, kit::Field*, kit::Form* form)
     if (normalise_sort_code(norm, norm) == 0)
         return 1;
     return check_table_duplicate(form, tq5db::LAJITTELUKDI, "LAJITTELUKDI", 0);
-}
-
-int EF_tuotekdi_sr(kit::Form*)
-{
-    return 1;
-}
-
-int EF_EANkoodi_sr(kit::Form*)
-{
-    return 1;
-}
-
-int EF_lajkdi_sr(kit::Form*)
-{
-    return 1;
-}
-
-int VAL_rivi_sr(char*, kit::Field*, kit::Form*)
-{
-    return 1;
 }

@@ -194,24 +194,14 @@ int ask_search_key(int32_t key_type);
 // those the cursor never visited.
 int VAL_tq52_fm(char* text, kit::Field* field, kit::Form* form);
 
-int EF_tuotekdi(kit::Form* form);
+// The handlers of the fields, columns and region that accept whatever
+// they get (EF_OVH, VAL_KH, BS_tuote_sr, ...): the name table binds each
+// of those names to one of these.
+int accept_field(kit::Form* form);
+int accept_value(char* text, kit::Field* field, kit::Form* form);
 int VAL_tuotekdi(char* text, kit::Field* field, kit::Form* form);
-int EF_EANkoodi(kit::Form* form);
 int VAL_EANkoodi(char* text, kit::Field* field, kit::Form* form);
-int EF_nimike(kit::Form* form);
-int EF_lajkdi(kit::Form* form);
 int VAL_lajkdi(char* text, kit::Field* field, kit::Form* form);
-int EF_tuoteryhmity(kit::Form* form);
-int VAL_tuoteryhmit(char* text, kit::Field* field, kit::Form* form);
-int VAL_yksikko(char* text, kit::Field* field, kit::Form* form);
-int EF_OVH(kit::Form* form);
-int VAL_OVH(char* text, kit::Field* field, kit::Form* form);
-int EF_alinMH(kit::Form* form);
-int VAL_alinMH(char* text, kit::Field* field, kit::Form* form);
-int EF_KH(kit::Form* form);
-int VAL_KH(char* text, kit::Field* field, kit::Form* form);
-int EF_varasto_kpl(kit::Form* form);
-int VAL_varasto_kpl(char* text, kit::Field* field, kit::Form* form);
 
 // ---- Product table
 
@@ -228,16 +218,11 @@ void set_row_state(table_row* row, int32_t state);
 
 int EF_hakuavain(kit::Form* form);
 int EF_taytto(kit::Form* form);
-int BS_tuote_sr(kit::Form* form);
 int ES_tuote_sr(kit::Form* form);
 int ER_tuote_sr(kit::Form* form);
-int EF_tuotekdi_sr(kit::Form* form);
 int VAL_tuotekdi_sr(char* text, kit::Field* field, kit::Form* form);
-int EF_EANkoodi_sr(kit::Form* form);
 int VAL_EANkoodi_sr(char* text, kit::Field* field, kit::Form* form);
-int EF_lajkdi_sr(kit::Form* form);
 int VAL_lajkdi_sr(char* text, kit::Field* field, kit::Form* form);
-int VAL_rivi_sr(char* text, kit::Field* field, kit::Form* form);
 
 // ---- Price and inventory lists
 
