@@ -33,7 +33,7 @@ void keep_or_default(char (&field)[N], const char* def)
 {
     for (size_t i = 0; i < N && field[i] != '\0'; ++i)
         if (static_cast<unsigned char>(field[i]) < 0x20) {
-            copy_text(field, def);
+            copy_field(field, N, def, std::strlen(def));
             return;
         }
 }
@@ -63,11 +63,11 @@ bool field_changed(kit::Form* form)
 void tq58_defaults(list_dialog_data* d)
 {
     std::memset(d, 0, sizeof *d);
-    copy_text(d->list_code, "HINNASTO");
-    copy_text(d->order_code, "LAJITKDI");
-    copy_text(d->device_code, "PRN");
-    copy_text(d->first_sort, "000-000-000");
-    copy_text(d->last_sort, "999-999-999");
+    copy_field(d->list_code, "HINNASTO");
+    copy_field(d->order_code, "LAJITKDI");
+    copy_field(d->device_code, "PRN");
+    copy_field(d->first_sort, "000-000-000");
+    copy_field(d->last_sort, "999-999-999");
 }
 
 void read_tq58_sav(list_dialog_data* d, const char* file)
@@ -138,7 +138,7 @@ int tq58_list()
 
     tq58_defaults(&list_dialog);
     read_tq58_sav(&list_dialog, SAVE_FILE);
-    copy_text(list_dialog.shop_name, tq5.shop.shop_name);
+    copy_field(list_dialog.shop_name, tq5.shop.shop_name);
     std::memset(list_dialog.date, 0, sizeof list_dialog.date);
     long_to_date(list_dialog.date, kit::today(), "DD.MM.YYYY");
     std::memset(list_dialog.unused_1, 0, sizeof list_dialog.unused_1);

@@ -109,9 +109,9 @@ int clear_tq52_fm()
     product_form.EANkoodi[0] = '\0';
     product_form.nimike[0] = '\0';
     product_form.LAJITTELUKDI[0] = '\0';
-    copy_text(product_form.product_group, "0000");
-    copy_text(product_form.yksikko, "kpl");
-    copy_text(product_form.item_class, "MYYN");
+    copy_field(product_form.product_group, "0000");
+    copy_field(product_form.yksikko, "kpl");
+    copy_field(product_form.item_class, "MYYN");
     product_form.vat_flag = 'K';
     product_form.KH = product_form.alinMH = product_form.OVH = 0;
     std::memset(product_form.extra_longs, 0, sizeof product_form.extra_longs);
@@ -122,13 +122,13 @@ int clear_tq52_fm()
 
 int fill_tq52_fm()
 {
-    copy_text(product_form.tuotekdi, tuote_rec.tuotekdi);
-    copy_text(product_form.EANkoodi, tuote_rec.EANkoodi);
-    copy_text(product_form.nimike, tuote_rec.nimike);
-    copy_text(product_form.yksikko, tuote_rec.yksikko);
-    copy_text(product_form.product_group, tuote_rec.product_group);
-    copy_text(product_form.LAJITTELUKDI, tuote_rec.LAJITTELUKDI);
-    copy_text(product_form.item_class, tuote_rec.item_class);
+    copy_field(product_form.tuotekdi, tuote_rec.tuotekdi);
+    copy_field(product_form.EANkoodi, tuote_rec.EANkoodi);
+    copy_field(product_form.nimike, tuote_rec.nimike);
+    copy_field(product_form.yksikko, tuote_rec.yksikko);
+    copy_field(product_form.product_group, tuote_rec.product_group);
+    copy_field(product_form.LAJITTELUKDI, tuote_rec.LAJITTELUKDI);
+    copy_field(product_form.item_class, tuote_rec.item_class);
     product_form.vat_flag = tuote_rec.vat_flag;
     product_form.OVH = tuote_rec.OVH;
     product_form.alinMH = tuote_rec.alinMH;
@@ -140,13 +140,13 @@ int fill_tq52_fm()
 int store_tq52_fm()
 {
     std::memset(&tuote_rec, 0, sizeof tuote_rec);
-    copy_text(tuote_rec.tuotekdi, product_form.tuotekdi);
-    copy_text(tuote_rec.EANkoodi, product_form.EANkoodi);
-    copy_text(tuote_rec.nimike, product_form.nimike);
-    copy_text(tuote_rec.yksikko, product_form.yksikko);
-    copy_text(tuote_rec.product_group, product_form.product_group);
-    copy_text(tuote_rec.LAJITTELUKDI, product_form.LAJITTELUKDI);
-    copy_text(tuote_rec.item_class, product_form.item_class);
+    copy_field(tuote_rec.tuotekdi, product_form.tuotekdi);
+    copy_field(tuote_rec.EANkoodi, product_form.EANkoodi);
+    copy_field(tuote_rec.nimike, product_form.nimike);
+    copy_field(tuote_rec.yksikko, product_form.yksikko);
+    copy_field(tuote_rec.product_group, product_form.product_group);
+    copy_field(tuote_rec.LAJITTELUKDI, product_form.LAJITTELUKDI);
+    copy_field(tuote_rec.item_class, product_form.item_class);
     tuote_rec.vat_flag = product_form.vat_flag;
     tuote_rec.OVH = product_form.OVH;
     tuote_rec.alinMH = product_form.alinMH;

@@ -43,35 +43,35 @@ kit::Field* table_region(kit::Form* form)
 
 void row_from_product(table_row* row, const struct tuote_rec& p)
 {
-    copy_text(row->LAJITTELUKDI, p.LAJITTELUKDI);
-    copy_text(row->tuotekdi, p.tuotekdi);
-    copy_text(row->nimike, p.nimike);
+    copy_field(row->LAJITTELUKDI, p.LAJITTELUKDI);
+    copy_field(row->tuotekdi, p.tuotekdi);
+    copy_field(row->nimike, p.nimike);
     row->KH = p.KH;
     row->alinMH = p.alinMH;
     row->OVH = p.OVH;
     row->varasto_kpl = p.varasto_kpl;
-    copy_text(row->EANkoodi, p.EANkoodi);
-    copy_text(row->item_class, p.item_class);
-    copy_text(row->yksikko, p.yksikko);
+    copy_field(row->EANkoodi, p.EANkoodi);
+    copy_field(row->item_class, p.item_class);
+    copy_field(row->yksikko, p.yksikko);
     row->vat_flag = p.vat_flag;
-    copy_text(row->product_group, p.product_group);
+    copy_field(row->product_group, p.product_group);
 }
 
 void product_from_row(struct tuote_rec* p, const table_row& row)
 {
     std::memset(p, 0, sizeof *p);
-    copy_text(p->LAJITTELUKDI, row.LAJITTELUKDI);
-    copy_text(p->tuotekdi, row.tuotekdi);
-    copy_text(p->nimike, row.nimike);
+    copy_field(p->LAJITTELUKDI, row.LAJITTELUKDI);
+    copy_field(p->tuotekdi, row.tuotekdi);
+    copy_field(p->nimike, row.nimike);
     p->KH = row.KH;
     p->alinMH = row.alinMH;
     p->OVH = row.OVH;
     p->varasto_kpl = row.varasto_kpl;
-    copy_text(p->EANkoodi, row.EANkoodi);
-    copy_text(p->item_class, row.item_class);
-    copy_text(p->yksikko, row.yksikko);
+    copy_field(p->EANkoodi, row.EANkoodi);
+    copy_field(p->item_class, row.item_class);
+    copy_field(p->yksikko, row.yksikko);
     p->vat_flag = row.vat_flag;
-    copy_text(p->product_group, row.product_group);
+    copy_field(p->product_group, row.product_group);
 }
 
 void message_restart(const char* text)
@@ -135,9 +135,9 @@ int clear_table_row(table_row* row, int16_t index)
 {
     std::memset(row, 0, sizeof *row);
     row->row_number = static_cast<int16_t>(index + 1);
-    copy_text(row->product_group, "0000");
-    copy_text(row->yksikko, "kpl");
-    copy_text(row->item_class, "MYYN");
+    copy_field(row->product_group, "0000");
+    copy_field(row->yksikko, "kpl");
+    copy_field(row->item_class, "MYYN");
     row->vat_flag = 'K';
     set_row_tag(row, 0, 0);
     return 1;
@@ -257,7 +257,7 @@ int tuotetaulu_act(kit::Menu*)
     product_action = ACTION_TABLE;
     std::memset(&product_table, 0, sizeof product_table);
     long_to_date(product_table.date, kit::today(), "DD.MM.YYYY");
-    copy_text(product_table.hakuavain, "0");
+    copy_field(product_table.hakuavain, "0");
     product_table.taytto[0] = 1;
     kit::Form* f = kit::load_form(tq5.lib, "tq55_fm", &product_table, &product_table_data_layout,
                                   tq5_names, tq5.choices);
@@ -357,7 +357,7 @@ int VAL_lajkdi_sr(char* text, kit::Field*, kit::Form* form)
     if (kit::form_is_quitting(form))
         return 1;
     char norm[KEY_BUFFER];
-    copy_text(norm, text ? text : "");
+    copy_max(norm, text ? text : "", sizeof norm - 1);
     if (normalise_sort_code(norm, norm) == 0)
         return 1;
     return check_table_duplicate(form, tq5db::LAJITTELUKDI, "LAJITTELUKDI", 0);

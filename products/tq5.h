@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/strings.h"
 #include "databases/shopparams.h"
 #include "databases/tq5db_access.h"
 #include "kit/layout.h"
@@ -117,14 +118,6 @@ TQ_LAYOUT(list_dialog_data, TQ_TEXT(shop_name), TQ_TEXT(date), TQ_TEXT(list_code
           TQ_TEXT(list_name), TQ_TEXT(order_code), TQ_TEXT(order_name), TQ_TEXT(device_code),
           TQ_TEXT(device_name), TQ_TEXT(paper_code), TQ_TEXT(paper_name), TQ_TEXT(first_sort),
           TQ_TEXT(last_sort));
-
-// A text into a fixed field: cut to fit, the rest zero.
-template <size_t N>
-inline void copy_text(char (&dst)[N], const char* src)
-{
-    std::memset(dst, 0, N);
-    std::memcpy(dst, src, strnlen(src, N - 1));
-}
 
 // ---- Program state
 

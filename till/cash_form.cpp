@@ -1,3 +1,4 @@
+#include "common/strings.h"
 #include "till/cash_form.h"
 
 #include <algorithm>
@@ -21,13 +22,6 @@
 cash_form_data cash_form;
 
 namespace {
-
-template <size_t N, size_t M>
-void copy_code(char (&dst)[N], const char (&src)[M])
-{
-    std::memset(dst, 0, N);
-    std::memcpy(dst, src, strnlen(src, std::min(N - 1, M)));
-}
 
 // The amount's sign against the direction: out is below 0, in above.
 int check_direction(int64_t direction, int64_t amount)
@@ -93,8 +87,8 @@ int save_cash_transfer(const cash_form_data* data, int32_t* address)
     int32_t day = 0;
     h.cash_day = date_to_long(data->day_date, &day, "DD.MM.YYYY") ? day : day_buffer.kassapaiva;
     h.time_hhmm = kit::time_of_day() / 100;
-    copy_code(h.seller_code, data->seller_code);
-    copy_code(h.cashier_code, data->cashier_code);
+    copy_field(h.seller_code, data->seller_code);
+    copy_field(h.cashier_code, data->cashier_code);
     std::strcpy(h.slot[0].method_code, "KÄTE");
     h.slot[0].amount = data->amount;
     h.total = data->amount;

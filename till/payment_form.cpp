@@ -1,3 +1,4 @@
+#include "common/strings.h"
 #include "till/payment_form.h"
 
 #include <algorithm>
@@ -41,13 +42,6 @@ const kit::Layout* tq11_layout()
     static const kit::Layout layout{"tq11_buffer", sizeof(tq11_buffer), members.data(),
                                     members.size()};
     return &layout;
-}
-
-template <size_t N, size_t M>
-void copy_code(char (&dst)[N], const char (&src)[M])
-{
-    std::memset(dst, 0, N);
-    std::memcpy(dst, src, strnlen(src, std::min(N - 1, M)));
 }
 
 int32_t date_or(const char* text, int32_t fallback)
@@ -209,12 +203,12 @@ int save_payment(int32_t* address, const payment_form_data* data, const payment_
     h.myynti_tapahtuma = tq1db::T_PAYMENT;
     h.cash_day = date_or(data->payment_date, day_buffer.kassapaiva);
     h.time_hhmm = kit::time_of_day() / 100;
-    copy_code(h.seller_code, data->seller_code);
-    copy_code(h.cashier_code, data->cashier_code);
+    copy_field(h.seller_code, data->seller_code);
+    copy_field(h.cashier_code, data->cashier_code);
     for (int i = 0; i < PAYMENT_ROWS; ++i) {
         if (rows[i].amount == 0)
             continue;
-        copy_code(h.slot[i].method_code, rows[i].method);
+        copy_field(h.slot[i].method_code, rows[i].method);
         h.slot[i].amount = rows[i].amount;
     }
     h.total = data->amount;
