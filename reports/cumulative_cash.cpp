@@ -206,14 +206,7 @@ int month_of(int32_t day)
 void cumulative_titles(const char* title, const char* code, const char* start_text,
                        const char* end_text)
 {
-    const int m = siv_prms.left_margin;
-    const int R = siv_prms.row_length;
-    for (char* t : {siv_prms.titles[0], siv_prms.titles[1], siv_prms.titles[2], siv_prms.titles[3],
-                    siv_prms.titles[4], siv_prms.headings[0]})
-        t[0] = '\0';
-    put_at(siv_prms.titles[0], m, tq8.company.shop_name);
-    put_at(siv_prms.titles[0], 45, title);
-    put_at(siv_prms.titles[0], R - 10, code);
+    report_titles(title, code);
     put_at(siv_prms.titles[1], 45, start_text);
     if (std::strcmp(start_text, end_text) != 0) {
         char span[SIV_LINE];

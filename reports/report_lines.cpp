@@ -7,6 +7,7 @@
 #include "common/viewer.h"
 #include "common/views.h"
 #include "reports/statement.h"
+#include "reports/tq8.h"
 
 char output_kind = 'N';
 short statement_continues = 0;
@@ -25,6 +26,16 @@ void put_at(char* line, int column, const char* text)
     char tail[SIV_LINE];
     copy_max(tail, text, SIV_MAX_ROW - (column < 0 ? 0 : column));
     append_at_column(line, column, tail);
+}
+
+void report_titles(const char* name, const char* code)
+{
+    for (char* t : {siv_prms.titles[0], siv_prms.titles[1], siv_prms.titles[2], siv_prms.titles[3],
+                    siv_prms.titles[4], siv_prms.headings[0]})
+        t[0] = '\0';
+    put_at(siv_prms.titles[0], siv_prms.left_margin, tq8.company.shop_name);
+    put_at(siv_prms.titles[0], 45, name);
+    put_at(siv_prms.titles[0], siv_prms.row_length - 10, code);
 }
 
 void print_line(const char* line)

@@ -238,16 +238,9 @@ bool print_blocks(summary_run& run)
 
 void summary_titles(const char* day_text)
 {
-    const int m = siv_prms.left_margin;
-    const int R = siv_prms.row_length;
-    for (char* t : {siv_prms.titles[0], siv_prms.titles[1], siv_prms.titles[2], siv_prms.titles[3],
-                    siv_prms.titles[4], siv_prms.headings[0]})
-        t[0] = '\0';
-    put_at(siv_prms.titles[0], m, tq8.company.shop_name);
-    put_at(siv_prms.titles[0], 45, "MYYJÄYHDISTELMÄ");
-    put_at(siv_prms.titles[0], R - 10, "TQ02");
-    put_at(siv_prms.titles[1], R - 10, TQ8_VERSION);
-    put_at(siv_prms.titles[3], m, day_text);
+    report_titles("MYYJÄYHDISTELMÄ", "TQ02");
+    put_at(siv_prms.titles[1], siv_prms.row_length - 10, TQ8_VERSION);
+    put_at(siv_prms.titles[3], siv_prms.left_margin, day_text);
 }
 
 void tell_not_stored(const char* day_text)

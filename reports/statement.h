@@ -96,6 +96,10 @@ void print_rule(const char* rule);
 // padded or cut to the column first (append_at_column), never past the
 // buffer.
 void put_at(char* line, int column, const char* text);
+// Empties the page titles and the heading, then puts the shop's name at the
+// left margin, the report's name at column 45 and its code at the right
+// edge of the first title line.
+void report_titles(const char* name, const char* code);
 
 // ---- Balance check
 

@@ -68,15 +68,8 @@ void special_group(const std::vector<kl>& sums, const char* group, bool card)
 
 void title_lines(const char* day_text)
 {
-    const int L = siv_prms.left_margin;
-    const int R = siv_prms.row_length;
-    for (char* t : {siv_prms.titles[0], siv_prms.titles[1], siv_prms.titles[2], siv_prms.titles[3],
-                    siv_prms.titles[4], siv_prms.headings[0]})
-        t[0] = '\0';
-    put_at(siv_prms.titles[0], L, tq8.company.shop_name);
-    put_at(siv_prms.titles[0], 45, "KASSALASKELMA");
-    put_at(siv_prms.titles[0], R - 10, "TQ01");
-    put_at(siv_prms.titles[1], R - 10, TQ8_VERSION);
+    report_titles("KASSALASKELMA", "TQ01");
+    put_at(siv_prms.titles[1], siv_prms.row_length - 10, TQ8_VERSION);
     std::strcpy(siv_prms.titles[2], "    ");
     put_at(siv_prms.titles[3], 45, day_text);
 }
