@@ -34,19 +34,7 @@ grep -qE "^mpv dba=[0-9]+ kassapaiva=$today opened_by=\"0\" .*first_voucher=1 op
 # The till finds the day open and sells on it: 18,90 in cash and by card.
 th_start -- "$tq1"
 th_wait "Q=POIS" 15
-th_keys M
-th_wait "Tosite:         1"
-th_keys Enter
-th_type "1001"
-th_keys Enter Enter Enter Enter
-th_wait "Maksutapa"
-th_type "8,90"
-th_keys Enter Enter Enter Enter Enter
-th_type "20"
-th_keys Enter
-th_wait "11,10"
-th_keys F10
-th_wait_gone "Myyjä:"
+th_till_split_sale 1
 th_keys Q
 th_wait "Suljetaanko kassapäivä?"
 th_keys e

@@ -23,3 +23,59 @@ th_open_today() {
   echo "mpv dba=d kassapaiva=$(date +%Y%m%d) opened_by=\"0\" first_voucher=1 $* @connect=sys_pvm_2:0" > day.txt
   "$tqdb" import tq1db day.txt >/dev/null || fail "open day"
 }
+
+# At the till's menu bar: sale VOUCHER of product 1001, 18,90 paid 8,90 in
+# cash and 10,00 by card, 20,00 handed over; back at the menu bar.
+th_till_split_sale() {
+  th_keys M
+  th_wait "Tosite:         $1"
+  th_keys Enter
+  th_type "1001"
+  th_keys Enter Enter Enter Enter
+  th_wait "Maksutapa"
+  th_type "8,90"
+  th_keys Enter Enter Enter Enter Enter
+  th_type "20"
+  th_keys Enter
+  th_wait "11,10"
+  th_screen | grep -qE "Takaisin: +11,10" || th_fail "change"
+  th_keys F10
+  th_wait_gone "Myyjä:"
+}
+
+# At the till's menu bar after sale 1: sale 2 voided at once (its copy takes
+# voucher 3), 50,00 taken out of the drawer (voucher 4), then 10,00 paid in
+# on account; back at the menu bar.
+th_till_void_cash_out_and_payment() {
+  th_keys M
+  th_wait "Tosite:         2"
+  th_keys Enter
+  th_type "1001"
+  th_keys Enter
+  th_wait "Kahvi Aamu Paahto 500 g"
+  th_keys F10
+  th_wait_gone "Myyjä:"
+  th_keys I
+  th_wait "Kassanhoitaja 0"
+  th_wait "Kuitti          2"
+  th_keys Enter Enter
+  th_wait "Tahdotko todella mitätöidä"
+  th_keys k
+  th_wait "Myynti mitätöity..."
+  th_wait_gone "Myynti mitätöity..."
+  th_keys O
+  th_wait "Otto vai pano:"
+  th_wait "Tosite:         4"
+  th_keys Enter Enter
+  th_type "0"
+  th_keys Enter
+  th_tmux send-keys -t t -l -- "-50"
+  th_keys F10
+  th_wait_gone "Otto vai pano:"
+  th_keys S
+  th_wait "Laskun tosite:"
+  th_keys Enter Enter Enter
+  th_type "10"
+  th_keys F10
+  th_wait_gone "Laskun tosite:"
+}

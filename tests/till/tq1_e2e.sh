@@ -37,20 +37,7 @@ th_keys Escape
 th_wait_gone "Myyjä:"
 
 # A sale stored: 18,90 paid 8,90 in cash and 10,00 by card, 20,00 handed over.
-th_keys M
-th_wait "Tosite:         1"
-th_keys Enter
-th_type "1001"
-th_keys Enter Enter Enter Enter
-th_wait "Maksutapa"
-th_type "8,90"
-th_keys Enter Enter Enter Enter Enter
-th_type "20"
-th_keys Enter
-th_wait "11,10"
-th_screen | grep -qE "Takaisin: +11,10" || th_fail "change"
-th_keys F10
-th_wait_gone "Myyjä:"
+th_till_split_sale 1
 # The next sale is proposed the next voucher.
 th_keys M
 th_wait "Tosite:         2"
@@ -70,39 +57,8 @@ th_wait "Ensimmäinen tosite:    1"
 th_keys F10
 th_wait_gone "Ensimmäinen tosite:"
 [ "$(grep -ac "Kahvi Aamu Paahto" PRN.prn)" = $((before + 1)) ] || fail "no archive voucher on PRN"
-# A second sale, voided at once: its copy takes the next voucher.
-th_keys M
-th_wait "Tosite:         2"
-th_keys Enter
-th_type "1001"
-th_keys Enter
-th_wait "Kahvi Aamu Paahto 500 g"
-th_keys F10
-th_wait_gone "Myyjä:"
-th_keys I
-th_wait "Kassanhoitaja 0"
-th_wait "Kuitti          2"
-th_keys Enter Enter
-th_wait "Tahdotko todella mitätöidä"
-th_keys k
-th_wait "Myynti mitätöity..."
-th_wait_gone "Myynti mitätöity..."
-# 50,00 taken out of the drawer, then 10,00 paid in on account.
-th_keys O
-th_wait "Otto vai pano:"
-th_wait "Tosite:         4"
-th_keys Enter Enter
-th_type "0"
-th_keys Enter
-th_tmux send-keys -t t -l -- "-50"
-th_keys F10
-th_wait_gone "Otto vai pano:"
-th_keys S
-th_wait "Laskun tosite:"
-th_keys Enter Enter Enter
-th_type "10"
-th_keys F10
-th_wait_gone "Laskun tosite:"
+# A second sale voided at once, cash taken out and a payment on account.
+th_till_void_cash_out_and_payment
 
 th_keys Q
 th_wait "Suljetaanko kassapäivä?"
