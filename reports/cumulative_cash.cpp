@@ -27,7 +27,10 @@ struct kum_sums {
 void add_cumulative_record(kum_sums& acc, const KumKassaLask& r)
 {
     acc.key = r.kum_kl_key / 100 * 100;
-    const int32_t* f = &r.kum_kl_key;
+    // The record's 31 counts, read by their place (field i is f[i]).
+    int32_t f[31];
+    static_assert(offsetof(KumKassaLask, kum_kl_key) == 0 && sizeof f <= sizeof r);
+    std::memcpy(f, &r, sizeof f);
     for (int i = 1; i < 31; ++i)
         acc.field[i] += f[i];
 }

@@ -2,6 +2,7 @@
 // the seller summary stored, seller by seller on pages of their own, a line
 // per day (or month for VUOSI), with the month's sales target of tq7db.
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -40,7 +41,11 @@ void add_seller_record(seller_sums& acc, const seller_total_rec& r)
 {
     acc.key = r.total_date / 100 * 100;
     std::memcpy(acc.code, r.seller_code, sizeof acc.code);
-    const int32_t* f = &r.unused_2;
+    // The record's eight counts from unused_2 on, read by their place.
+    int32_t f[8];
+    static_assert(offsetof(seller_total_rec, unused_2) + sizeof f == sizeof r);
+    std::memcpy(f, reinterpret_cast<const char*>(&r) + offsetof(seller_total_rec, unused_2),
+                sizeof f);
     for (int i = 0; i < 8; ++i)
         acc.f[i] += f[i];
 }

@@ -1,6 +1,5 @@
 // The till's menu actions and the functions of other modules that the
-// start-up, the menu bar and the sale call. Those not yet in use stand in
-// files of their own (stub_*.cpp) that show a short notice.
+// start-up, the menu bar and the sale call.
 #pragma once
 #include <cstdint>
 
