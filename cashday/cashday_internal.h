@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dbfunc.h"
 #include "engine/db.h"
 #include "kit/dlb.h"
 #include "cashday/cashday.h"
@@ -56,7 +57,7 @@ template <class Change>
 int store_day_change(const char* tx, const char* refusal, Change change)
 {
     const mpv before = day_buffer;
-    int16_t begun = engine::tx_begin(tx);
+    int16_t begun = dd_tx_begin(tx);
     if (begun != 0 && begun != engine::E_TX_ACTIVE) {
         tell_not_stored(refusal);
         return 0;

@@ -86,7 +86,7 @@ int save_rows()
 {
     kit::message_open();
     kit::message_print("Hetki, talletan tiedot...");
-    engine::tx_begin("tuote_rec");
+    dd_tx_begin("tuote_rec");
     int stored = 0;
     for (int i = 0; i < TABLE_ROWS; ++i) {
         if (save_table_row(&product_table.rows[i]) != 0)

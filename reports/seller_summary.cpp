@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/choice.h"
+#include "common/dbfunc.h"
 #include "common/siv.h"
 #include "common/siv_layout.h"
 #include "common/strings.h"
@@ -317,7 +318,7 @@ int print_summary_day(const char* list, const char* period, const char* device,
     del_tmp();
 
     // The day's totals are replaced whole or not at all.
-    engine::tx_begin("myyjayhd");
+    dd_tx_begin("myyjayhd");
     clear_seller_totals(run.day);
     engine::keyfind(tq1db::KASSAPAIVA, &run.day, TQ8_DB_KASSA);
     for (int32_t set : {tq1db::PVM_TUO, tq1db::PVM_MYY, tq1db::PVM_ERI})

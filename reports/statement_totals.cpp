@@ -98,7 +98,7 @@ void count_header(const myy& h, method_sums& sums)
 
 int del_tmp()
 {
-    engine::tx_begin("del_tmp");
+    dd_tx_begin("del_tmp");
     engine::initfile(tqXdb::TMP_FDATA, TQ8_DB_TMP);
     dd_check(0, "tyhjenna_tmpdb/initfile(tmp_fdata)");
     engine::initfile(tqXdb::TMP_FKEY, TQ8_DB_TMP);
@@ -160,7 +160,7 @@ int laske_kassa(int32_t day)
         if (h.myynti_tapahtuma != tq1db::T_VOID_COPY && h.myynti_tapahtuma != tq1db::T_VOIDED)
             count_header(h, sums);
     } while (engine::findnm(tq1db::PVM_MYY, TQ8_DB_KASSA) == engine::DONE);
-    engine::tx_begin("laske_kassa/2");
+    dd_tx_begin("laske_kassa/2");
     for (const method_sum& m : sums.in_order)
         isrt_mtapa(m.code.c_str(), clamped(m.amount), clamped(m.count));
     bool committed = false;
