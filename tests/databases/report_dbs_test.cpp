@@ -140,7 +140,7 @@ TEST_F(ReportDbs, ScratchSumsOrderByGroupAndEmptyWithBothFiles)
     } methods[] = {{"PANK", "02990000", 3000},
                    {"KÄTE", "01", 5000},
                    {"LAHJ", "03", 2000},
-                   {"VISA", "02990000", 1000}};
+                   {"KIDE", "02990000", 1000}};
     for (const M& m : methods) {
         kl r{};
         std::strcpy(r.kl_mtapa, m.code);
@@ -157,7 +157,7 @@ TEST_F(ReportDbs, ScratchSumsOrderByGroupAndEmptyWithBothFiles)
         engine::recread(&r, TQX);
         order.push_back(std::string(r.kl_mtapa) + ":" + std::string(r.group_code, 8).c_str());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"K\x8ETE:01", "PANK:02990000", "VISA:02990000",
+    EXPECT_EQ(order, (std::vector<std::string>{"K\x8ETE:01", "PANK:02990000", "KIDE:02990000",
                                                "LAHJ:03"}));
     char group[8];
     std::memcpy(group, "02990000", 8);

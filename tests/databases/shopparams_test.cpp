@@ -164,7 +164,7 @@ const char company_long[] =
     "company_rec kauppa_kdi=\"0\" shop_name=\"Kauppa Oy\" shop_name_2=\"Toinen rivi   \" "
     "shop_line_2a=\"Kauppakatu 1234567890 1\" shop_line_3=\"00100 HELSINKI 12345678\" "
     "shop_line_2b=\"Puh 09 123  \" bank_account[0]=\"PSP 800012-123456\" bank_account[1]=\"\" "
-    "bank_account[2]=\"\" bank_account[3]=\"\" bank_account[4]=\"KOP 123456-789\"\n";
+    "bank_account[2]=\"\" bank_account[3]=\"\" bank_account[4]=\"HPK 123456-789\"\n";
 
 TEST_F(ShopParams, CompanyWithoutDefaults)
 {
@@ -179,7 +179,7 @@ TEST_F(ShopParams, CompanyWithoutDefaults)
     EXPECT_STREQ(c.shop_line_3, "00100 HELSINKI 123");
     EXPECT_STREQ(c.shop_line_2b, "Puh 09 123  ");  // kept as stored
     EXPECT_STREQ(c.bank_account[0], "PSP 800012-123456");
-    EXPECT_STREQ(c.bank_account[4], "KOP 123456-789");
+    EXPECT_STREQ(c.bank_account[4], "HPK 123456-789");
     EXPECT_EQ(d.vat_rate, 0);
     EXPECT_EQ(d.opening_float, 0);
     EXPECT_EQ(d.default_char[0], '\0');

@@ -50,7 +50,7 @@ TEST_F(CompanyDefaults, CompanyIsCreatedThenRewritten)
     type_then("Kauppatie 12", kit::K_TAB);
     type_then("41500 Hankasalmi", kit::K_TAB);
     type_then("Puh. 123 456", kit::K_TAB);
-    type_then("OKO 512345-1234567", kit::K_F10);
+    type_then("LPK 512345-1234567", kit::K_F10);
     key('k');
     EXPECT_EQ(bc70_yritys(nullptr), 0);
     EXPECT_EQ(kit::test::keys_left(), 0);
@@ -65,7 +65,7 @@ TEST_F(CompanyDefaults, CompanyIsCreatedThenRewritten)
     EXPECT_STREQ(r.shop_line_2a, "Kauppatie 12");
     EXPECT_STREQ(r.shop_line_2b, "41500 Hankasalmi");
     EXPECT_STREQ(r.shop_line_3, "Puh. 123 456");
-    EXPECT_STREQ(r.bank_account[0], "OKO 512345-1234567");
+    EXPECT_STREQ(r.bank_account[0], "LPK 512345-1234567");
     EXPECT_STREQ(r.bank_account[1], "");
     for (char c : r.reserved)
         EXPECT_EQ(c, 0);

@@ -54,11 +54,13 @@ TEST_F(DocSettings, ShippedFileHoldsEveryKey)
     EXPECT_EQ(notes(), 0);  // no key missing
     EXPECT_EQ(kit::test::keys_left(), 0);
 
-    // Receipt: the date, time and number fit the 40 characters.
+    // Receipt: a blank after the sample sellers' names (14 characters at most), then the
+    // date, time and a voucher number of six digits fit the 40 characters, blank-separated.
     EXPECT_EQ(v(DL_OIKEA_MARGIN), 40);
     EXPECT_EQ(v(DL_SIVUN_PITUUS), 0);
-    EXPECT_LE(v(DL_PVM_POS) + 10 + 3 + 5, v(DL_LASKUNO_POS));
-    EXPECT_LE(v(DL_LASKUNO_POS) + 7, v(DL_OIKEA_MARGIN));
+    EXPECT_GE(v(DL_PVM_POS), 14 + 1);
+    EXPECT_LE(v(DL_PVM_POS) + 10 + 3 + 5 + 1, v(DL_LASKUNO_POS));
+    EXPECT_LE(v(DL_LASKUNO_POS) + 6, v(DL_OIKEA_MARGIN));
     EXPECT_EQ(v(DL_SUMMA_POS), 28);
     // Invoice: 80 columns; lines, reference and the 23-line giro in order.
     EXPECT_LE(invoice[DL_VASEN_MARGIN] + invoice[DL_OIKEA_MARGIN], 80);

@@ -35,7 +35,7 @@ TEST_F(Shop, CardReceiptWithItsCopy)
     // The copy begins with the drawer byte again, right after the first cut.
     EXPECT_NE(r.find(cut + drawer), std::string::npos);
     // Slot 2 above slot 1.
-    EXPECT_LT(r.find("Visa-luottokort"), r.find("Käteisellä"));
+    EXPECT_LT(r.find("Kide-luottokort"), r.find("Käteisellä"));
 }
 
 TEST_F(Shop, InvoiceWithReferenceNumberDueDateAndGiro)
