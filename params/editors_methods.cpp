@@ -176,8 +176,13 @@ void rewrite_rows()
     }
 }
 
-void store_methods()
+// true when a record was written or deleted: every row with a record or a
+// code is.
+bool store_methods()
 {
+    bool wrote = false;
+    for (int i = 0; i < PAYMENT_ROWS; ++i)
+        wrote = wrote || tq7.method_addr[i] != 0 || row_has_code(i);
     // Deletions first, then rewrites, then creations: a method moved to
     // another row is never refused for a code that is about to go.
     for (int i = 0; i < PAYMENT_ROWS; ++i) {
@@ -195,6 +200,7 @@ void store_methods()
         engine::fillnew(tq7db::PAYMENT_METHOD_REC, &rec, 0);
         dd_check(0, "mtavan lisäys");
     }
+    return wrote;
 }
 
 }  // namespace

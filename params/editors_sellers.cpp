@@ -40,11 +40,9 @@ bool row_kept(int row)
     return row_texts(row).name[0] != '\0';
 }
 
-// Why the code of `row` (typed as `code`) cannot be stored; nullptr if it can.
-const char* row_refusal(int row, const char* code, bool has_name)
+// Why `code` cannot be the code of the seller in `row`; nullptr if it can.
+const char* code_refusal_in(int row, const char* code)
 {
-    if (!has_name)
-        return nullptr;  // nothing of the row is stored
     if (code[0] == '\0')
         return kit::validation_text(16);  // "Kentälle on annettava jokin arvo"
     if (const char* why = code_refusal(code))
@@ -82,13 +80,16 @@ void read_sellers(kit::Field* reg)
     }
 }
 
-void store_sellers()
+// true when a record was written or deleted.
+bool store_sellers()
 {
+    bool wrote = false;
     // Deletions first, so that a code freed here can be typed into a new row.
     for (int i = 0; i < SELLER_ROWS; ++i) {
         if (tq7.seller_addr[i] == 0 || row_kept(i))
             continue;
         delete_row_record(&tq7.seller_addr[i], "myyjän poisto");
+        wrote = true;
     }
     for (int i = 0; i < SELLER_ROWS; ++i) {
         if (!row_kept(i))
@@ -106,7 +107,9 @@ void store_sellers()
             engine::fillnew(tq7db::MYYJA_R, &rec, 0);
             dd_check(0, "myyjän lisäys");
         }
+        wrote = true;
     }
+    return wrote;
 }
 
 }  // namespace
@@ -117,15 +120,25 @@ int VAL_myyja_koodi(char* text, kit::Field* field, kit::Form*)
     char code[3];
     code_text(code, sizeof code, text, 2);
     // An empty code is judged with the whole form (the name may go too).
-    return cell_verdict(code[0] == '\0' ? nullptr : row_refusal(row, code, true));
+    return cell_verdict(code[0] == '\0' ? nullptr : code_refusal_in(row, code));
 }
 
+// A row with a name needs a code that can be stored; a new row's code needs
+// a name (an emptied name deletes only a stored seller).
 int VAL_myyjat(char*, kit::Field*, kit::Form* form)
 {
     for (int i = 0; i < SELLER_ROWS; ++i) {
         seller_texts t = row_texts(i);
-        if (const char* why = row_refusal(i, t.code, t.name[0] != '\0')) {
-            refuse_at(form, seller_region(form), i, COL_CODE, why);
+        const char* why = nullptr;
+        int col = COL_CODE;
+        if (t.name[0] != '\0') {
+            why = code_refusal_in(i, t.code);
+        } else if (t.code[0] != '\0' && tq7.seller_addr[i] == 0) {
+            why = kit::validation_text(16);
+            col = COL_NAME;
+        }
+        if (why != nullptr) {
+            refuse_at(form, seller_region(form), i, col, why);
             return 0;
         }
     }

@@ -8,7 +8,7 @@
 #include "kit/window.h"
 #include "params/tq7.h"
 
-int edit_table(kit::Form* form, kit::Field* reg, const char* tx, void (*store)())
+int edit_table(kit::Form* form, kit::Field* reg, const char* tx, bool (*store)())
 {
     kit::form_show(form);
     kit::region_goto(reg, 0, 0);
@@ -19,8 +19,9 @@ int edit_table(kit::Form* form, kit::Field* reg, const char* tx, void (*store)()
     bool stored = false;
     if (action == kit::AC_EXIT) {
         dd_tx_begin(tx);
-        store();
+        bool wrote = store();
         engine::tx_end(&stored);
+        stored = stored && wrote;
     }
     show_store_outcome(stored);
     kit::form_hide(form);

@@ -144,8 +144,9 @@ int BR_maksutavat_sr(kit::Form* form);
 
 // Shows the table from its first row (column 0), runs it with the store
 // question and, when it is accepted, runs store() in the transaction tx;
-// tells the outcome and hides the form. Returns 0: the menu stays.
-int edit_table(kit::Form* form, kit::Field* reg, const char* tx, void (*store)());
+// tells the outcome (stored only when store() wrote and the transaction
+// committed) and hides the form. Returns 0: the menu stays.
+int edit_table(kit::Form* form, kit::Field* reg, const char* tx, bool (*store)());
 // A cell validator's result: 1 when why is nullptr, else why in the error
 // window and 0.
 int cell_verdict(const char* why);

@@ -7,7 +7,8 @@ namespace kit {
 struct Menu;
 }
 
-// Menu bar actions; every one but bc00_quit returns 1.
+// Menu bar actions; every one but that of "Q=POIS" returns 1: that one
+// closes the bar, and the till then ends through bc00_quit.
 int bc00_sale(kit::Menu* menu);               // "MYYNTI"
 int bc00_reprint(kit::Menu* menu);            // "UUSIKUITTI"
 int bc00_suoritus(kit::Menu* menu);           // "SUORITUS"
@@ -15,7 +16,7 @@ int bc00_void(kit::Menu* menu);               // "MITÄTÖI"
 int bc00_otto(kit::Menu* menu);               // "OTTO"
 int bc00_archive(kit::Menu* menu);            // "ARKISTOINTI"
 int bc00_notices(kit::Menu* menu);            // "TIEDOITUS"
-[[noreturn]] int bc00_quit(kit::Menu* menu);  // "Q=POIS"
+[[noreturn]] int bc00_quit(kit::Menu* menu);  // the exit of "Q=POIS"
 
 // The cash-day dialog: mode 1 opens a day, any other mode closes the open
 // one. Mode 1: 0 when no day was opened.

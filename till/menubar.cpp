@@ -13,6 +13,13 @@ kit::Menu* transaction_menu = nullptr;
 
 namespace {
 
+// Q=POIS closes every menu, the bar with it, so that the screen the exit
+// clears is empty; the menu processor then returns and main runs bc00_quit.
+int leave_bar(kit::Menu*)
+{
+    return -2;
+}
+
 struct bar_item {
     int column;
     const char* label;
@@ -30,7 +37,7 @@ const bar_item bar_items[] = {
     {36, "OTTO", "Rahan otto kassasta sekä palautus kassaan", "*OTTO", bc00_otto, -1},
     {41, "ARKISTOINTI", "Arkistointitositteen kirjoitus", "*ARKISTOINTI", bc00_archive, 1},
     {53, "TIEDOITUS", "Tiedoituksia", "*TIEDOITUS", bc00_notices, -1},
-    {63, "Q=POIS", "Paluu käyttöjärjestelmään", "*POIS", bc00_quit, -1},
+    {63, "Q=POIS", "Paluu käyttöjärjestelmään", "*POIS", leave_bar, -1},
 };
 
 constexpr unsigned MENU_OPTION_0X200 = 0x200;

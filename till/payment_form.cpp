@@ -102,31 +102,42 @@ bool payment_rows_empty(kit::Field* region)
     return true;
 }
 
-// The sale the payment names gets the amount on its paid total; a target
-// no header has is passed over. false when the sale could not be rewritten.
-bool raise_paid_amount(int32_t target, int32_t amount)
-{
-    myy sale;
+// The sale a payment names, found before the payment is stored: a number
+// no header has yet, the payment's own among them, raises nothing (dba 0).
+struct payment_target {
+    myy sale{};
     int32_t dba = 0;
-    if (dd_find_myynti_kassa1db(target, &sale, &dba, tq1db::DB_KASSA) != engine::DONE)
+};
+
+// The target with the amount on its paid total; false when it cannot take
+// it (not a sale, or a paid total beyond money).
+bool find_target(int32_t voucher, int32_t amount, payment_target* t)
+{
+    if (voucher == 0 ||
+        dd_find_myynti_kassa1db(voucher, &t->sale, &t->dba, tq1db::DB_KASSA) != engine::DONE) {
+        t->dba = 0;
         return true;
-    int64_t paid = static_cast<int64_t>(sale.paid_amount) + amount;
-    if (!money_fits(paid))
+    }
+    int64_t paid = static_cast<int64_t>(t->sale.paid_amount) + amount;
+    if (t->sale.myynti_tapahtuma != tq1db::T_SALE || !money_fits(paid))
         return false;
-    sale.paid_amount = static_cast<int32_t>(paid);
-    return dd_recwrite_kassa1db(tq1db::MYY, &sale, tq1db::PVM_MYY, &dba, tq1db::DB_KASSA) ==
-           engine::DONE;
+    t->sale.paid_amount = static_cast<int32_t>(paid);
+    return true;
 }
 
 // The payment's own header first: the invoice is raised only for a payment
 // that is there.
 bool post_payment(int32_t* address)
 {
+    const payment_form_data& d = payment_form.data;
+    payment_target target;
+    if (!find_target(d.target_voucher, d.amount, &target))
+        return false;
     save_payment(address, &payment_form.data, payment_form.payments);
     if (*address == 0)
         return false;
-    const payment_form_data& d = payment_form.data;
-    return d.target_voucher == 0 || raise_paid_amount(d.target_voucher, d.amount);
+    return target.dba == 0 || dd_recwrite_kassa1db(tq1db::MYY, &target.sale, tq1db::PVM_MYY,
+                                                   &target.dba, tq1db::DB_KASSA) == engine::DONE;
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(StatusCheck, YesClosesDatabasesRestoresTerminalAndExitsOne)
 {
     ASSERT_EQ(avaa_tietokanta("tq7db", "x"), 0);
     ASSERT_EQ(engine::open_count(), 1);
-    ASSERT_EQ(engine::tx_begin("myyj\x84t"), 0);
+    ASSERT_EQ(dd_tx_begin("myyj\x84t"), 0);
     myyja_r s{};
     std::strcpy(s.seller_code, "01");
     ASSERT_EQ(engine::fillnew(tq7db::MYYJA_R, &s, 0), 0);
@@ -132,7 +132,7 @@ TEST_F(StatusCheck, YesClosesDatabasesRestoresTerminalAndExitsOne)
 TEST_F(StatusCheck, NoInsideATransactionMakesItsEndRollBack)
 {
     ASSERT_EQ(avaa_tietokanta("tq7db", "x"), 0);
-    ASSERT_EQ(engine::tx_begin("mtavat"), 0);
+    ASSERT_EQ(dd_tx_begin("mtavat"), 0);
     myyja_r s{};
     std::strcpy(s.seller_code, "01");
     ASSERT_EQ(engine::fillnew(tq7db::MYYJA_R, &s, 0), 0);
@@ -155,7 +155,7 @@ TEST_F(StatusCheck, NoInsideATransactionMakesItsEndRollBack)
 TEST_F(StatusCheck, FailingPostingAsksOnceNotAtEveryCall)
 {
     ASSERT_EQ(avaa_tietokanta("tq7db", "x"), 0);
-    ASSERT_EQ(engine::tx_begin("mtavat"), 0);
+    ASSERT_EQ(dd_tx_begin("mtavat"), 0);
     int windows = 0, questions = 0;
     auto count = [&] {
         windows += kit::test::find("database error") ? 1 : 0;
@@ -186,7 +186,7 @@ TEST_F(StatusCheck, FailingPostingAsksOnceNotAtEveryCall)
     // The next posting, after a key: its failure is asked about again.
     kit::test::key('x');
     EXPECT_EQ(kit::wait_key(), 'x');
-    ASSERT_EQ(engine::tx_begin("mtavat"), 0);
+    ASSERT_EQ(dd_tx_begin("mtavat"), 0);
     kit::test::at_wait(count);
     key(kit::K_ENTER);
     kit::test::at_wait(count);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/dbfunc.h"
 #include "databases/tq1db.h"
 #include "databases/tq7db.h"
 #include "databases/tq9db.h"
@@ -166,7 +167,7 @@ TEST_F(ReportDbs, ScratchSumsOrderByGroupAndEmptyWithBothFiles)
     engine::recread(&first, TQX);
     EXPECT_STREQ(first.kl_mtapa, "PANK");
 
-    ASSERT_EQ(engine::tx_begin("del_tmp"), 0);
+    ASSERT_EQ(dd_tx_begin("del_tmp"), 0);
     EXPECT_EQ(engine::initfile(tqXdb::TMP_FDATA, TQX), 0);
     EXPECT_EQ(engine::initfile(tqXdb::TMP_FKEY, TQX), 0);
     ASSERT_EQ(engine::tx_end(), 0);
@@ -177,7 +178,7 @@ TEST_F(ReportDbs, ScratchSumsOrderByGroupAndEmptyWithBothFiles)
     mpv d{};
     d.kassapaiva = day;
     ASSERT_EQ(engine::fillnew(tq1db::MPV, &d, TQ1), 0);
-    ASSERT_EQ(engine::tx_begin("del_tmp"), 0);
+    ASSERT_EQ(dd_tx_begin("del_tmp"), 0);
     EXPECT_EQ(engine::initfile(tqXdb::TMP_FDATA, TQX), 0);
     ASSERT_EQ(engine::tx_end(), 0);
     EXPECT_EQ(engine::keyfind(tq1db::KASSAPAIVA, &day, TQ1), 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dbfunc.h"
 #include "tests/databases/db_fixture.h"
 #include "kit/headless.h"
 #include "databases/audit_log.h"
@@ -301,7 +302,7 @@ TEST_F(TillAccess, DuplicateVoucherNumberIsNotStored)
 TEST_F(TillAccess, AnAnsweredNoRollsBackTheWholePosting)
 {
     int32_t day_dba = open_day(19960305);
-    ASSERT_EQ(engine::tx_begin("tall_myynti"), 0);
+    ASSERT_EQ(dd_tx_begin("tall_myynti"), 0);
     post(1236, "1", {"A", "B"});
     myy h = header(1236, "1");  // the same number again
     int32_t dba = 0;

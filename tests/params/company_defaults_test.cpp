@@ -1,4 +1,5 @@
 // The company and defaults editors and their store functions.
+#include "common/dbfunc.h"
 #include "params/store_status.h"
 #include "tests/params/tq7_fixture.h"
 
@@ -184,7 +185,7 @@ TEST_F(CompanyDefaults, UncommittedStoreIsNeverSuccess)
         {0, 0, true, false},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(engine::tx_begin("yritys"), 0);
+        ASSERT_EQ(dd_tx_begin("yritys"), 0);
         if (c.mark_failed)
             engine::tx_mark_failed();
         int16_t st = end_store_transaction(c.lookup, c.write);

@@ -130,30 +130,67 @@ TEST_F(Sellers, RefusesMalformedAndDuplicateCodes)
     }
 }
 
-TEST_F(Sellers, NameWithoutCodeIsRefusedOnStoring)
+// A new row with a name and no code, or a code and no name: F10 and yes
+// leave the form open on the missing cell, nothing stored; typing it and
+// storing again goes through.
+TEST_F(Sellers, HalfANewRowIsRefusedOnStoring)
 {
+    struct Case {
+        const char* code;
+        const char* name;
+        const char* missing;  // the cell the cursor is left on
+        const char* typed;    // into it then
+    };
+    const Case cases[] = {
+        {"", "Nimet\x94n", "myyja_koodi", "2"},
+        {"3", "", "myyja_nimi", "Koodillinen"},
+    };
     add_seller("1", "Maija");
-    // Into row 1's name without a code, then F10 and yes: the form stays
-    // with the cursor on the missing code.
-    keys({kit::K_DOWN, kit::K_TAB});
-    type_then("Nimet\x94n", kit::K_F10);
-    key('k');
-    std::string shown;
-    note_error(&shown);
-    kit::test::at_wait([] {
-        kit::Field* reg = kit::form_item(tq7.myyjat_fm, "myyjat_sr");
-        EXPECT_EQ(kit::region_current_row(reg), 1);
-        EXPECT_STREQ(kit::item_name(kit::form_current_cell(tq7.myyjat_fm)), "myyja_koodi");
-    });
-    // Typing the code and storing again goes through.
-    type_then("2", kit::K_F10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const std::vector<seller> before = sellers();
+        const int row = static_cast<int>(before.size());  // the first empty row
+        for (int i = 0; i < row; ++i)
+            key(kit::K_DOWN);  // onto the row's code
+        type_then(c.code, kit::K_TAB);
+        type_then(c.name, kit::K_F10);
+        key('k');
+        std::string shown;
+        note_error(&shown);
+        std::vector<seller> meanwhile;
+        kit::test::at_wait([&meanwhile, row, &c] {
+            meanwhile = sellers();
+            kit::Field* reg = kit::form_item(tq7.myyjat_fm, "myyjat_sr");
+            EXPECT_EQ(kit::region_current_row(reg), row);
+            EXPECT_STREQ(kit::item_name(kit::form_current_cell(tq7.myyjat_fm)), c.missing);
+        });
+        type_then(c.typed, kit::K_F10);
+        key('k');
+        EXPECT_EQ(bc70_myyja_kdit(nullptr), 0);
+        EXPECT_EQ(kit::test::keys_left(), 0);
+        EXPECT_EQ(shown, "Kent\x84lle on annettava jokin arvo");
+        EXPECT_EQ(meanwhile, before);
+        std::vector<seller> s = sellers();
+        ASSERT_EQ(s.size(), before.size() + 1);
+        EXPECT_EQ(s.back().code, c.code[0] ? c.code : c.typed);
+        EXPECT_EQ(s.back().name, c.name[0] ? c.name : c.typed);
+        EXPECT_EQ(last_pause(), STORED);
+    }
+}
+
+// No sellers, and a new row typed and emptied again: the form was changed,
+// yet nothing was stored, and the message says so.
+TEST_F(Sellers, NothingToStoreIsToldSo)
+{
+    type_then("2", kit::K_TAB);
+    type_then("Pekka", kit::K_SHIFT_TAB);
+    type_then(" ", kit::K_TAB);
+    type_then(" ", kit::K_F10);
     key('k');
     EXPECT_EQ(bc70_myyja_kdit(nullptr), 0);
-    EXPECT_EQ(shown, "Kent\x84lle on annettava jokin arvo");
-    std::vector<seller> s = sellers();
-    ASSERT_EQ(s.size(), 2u);
-    EXPECT_EQ(s[1].code, "2");
-    EXPECT_EQ(s[1].name, "Nimet\x94n");
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    EXPECT_TRUE(sellers().empty());
+    EXPECT_EQ(last_pause(), NOT_STORED);
 }
 
 TEST_F(Sellers, DeletedCodeCanBeTypedAgainInANewRow)

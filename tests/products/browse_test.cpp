@@ -175,6 +175,7 @@ TEST_F(Browse, NewProductWithATakenKeyIsRefused)
 TEST_F(Browse, ChangeKeepsTheAddressAndRefusesAnotherProductsCode)
 {
     small_shop();
+    const struct tuote_rec before = products()[0].rec;
     std::string refused;
     keys({'t', 'm'});
     key(kit::K_TAB);
@@ -198,6 +199,16 @@ TEST_F(Browse, ChangeKeepsTheAddressAndRefusesAnotherProductsCode)
     EXPECT_STREQ(all[0].rec.nimike, "Kahvi Aamu Paahto 450 g");
     EXPECT_EQ(all[0].dba, 1);
     EXPECT_EQ(int32_t{all[0].rec.changed_date}, TODAY);
+    // Every other byte of the record is as it was: the prices and the stock too.
+    struct tuote_rec expected = before;
+    std::memset(expected.nimike, 0, sizeof expected.nimike);
+    TQ5_SET(expected.nimike, "Kahvi Aamu Paahto 450 g");
+    expected.changed_date = TODAY;
+    expected.changed_time = 1015;
+    const struct tuote_rec& got = all[0].rec;
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+        << "OVH " << +got.OVH << " alinMH " << +got.alinMH << " KH " << +got.KH << " varasto_kpl "
+        << +got.varasto_kpl;
 }
 
 TEST_F(Browse, DeleteAsksFirst)

@@ -134,6 +134,8 @@ TEST_F(Account, TargetsTable)
          "Suorituksen pitää kohdistua myyntitapahtumaan.   ESC=Keskeytä", 0, keys_of({"@X"}), -1},
         {"no such voucher", keys_of({"77", "@E", "@E", "25", "@T"}), "", 2500, {}, 77},
         {"no target", keys_of({"@E", "@E", "25", "@T"}), "", 2500, {}, 0},
+        // 16 is proposed after the payments 14 and 15 of the rows above.
+        {"its own number", keys_of({"16", "@E", "@E", "25", "@T"}), "", 2500, {}, 16},
     };
     invoice(11, 30000, 30000);
     invoice(12, 30000, 30500);
@@ -163,6 +165,7 @@ TEST_F(Account, TargetsTable)
             if (h.myynti_tapahtuma != tq1db::T_PAYMENT || !counted.insert(h.myynti_nro).second)
                 continue;
             paid_voucher = h.paid_voucher;
+            EXPECT_EQ(+h.paid_amount, 0) << "a payment is paid on by no payment";
             EXPECT_EQ(+h.total, 2500);
             EXPECT_EQ(+h.slot[0].amount, 2500) << "F10 with no row filled: cash";
             EXPECT_EQ(+h.received, 2500);

@@ -138,6 +138,25 @@ TEST_F(Posting, StoredSalesAgainstTheEngine)
     EXPECT_FALSE(file("LPT1.prn").empty()) << "the receipts were printed";
 }
 
+// Only the VAT-liable lines' margin carries VAT: a book free of VAT sold
+// 10,00 above its cost beside a soap sold 3,00 above its own.
+TEST_F(Posting, VatFreeMarginCarriesNoVat)
+{
+    item("4001", "6412000000017", "Kirja", "MYYN", 'E', 3000, 2000, 5);
+    start_kit();
+    play({"M", "@E", "2001", "@E", "@E", "@E", "4001", "@E", "@T"});
+    quit_till();
+    EXPECT_EQ(run_till(), 0);
+    reopen();
+    std::vector<myy> h = headers();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(+h[0].total, 4000);
+    EXPECT_EQ(+h[0].margin, 1300);
+    // 22/122 of the soap's 10,00 is 1,80, of its margin 3,00 it is 0,54.
+    EXPECT_EQ(+h[0].net_total, 3820);
+    EXPECT_EQ(+h[0].net_margin, 1246);
+}
+
 TEST_F(Posting, NoOptionStringWritesOnlyTheVoucherFile)
 {
     start_kit();

@@ -39,6 +39,15 @@ TEST_F(Screens, MenuBar)
     quit_without_closing();
 }
 
+// Q=POIS clears the screen, menu bar and all, before its question.
+TEST_F(Screens, QuitQuestion)
+{
+    key('Q');
+    at_wait([] { EXPECT_TRUE(tqtest::screen_matches_golden("quit_question.screen")); });
+    key('e');
+    EXPECT_EQ(run_till(), 0);
+}
+
 // Two rows paid part in cash, the rest by card, before F10.
 TEST_F(Screens, SalesFormWithASplitPayment)
 {
