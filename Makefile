@@ -17,12 +17,13 @@ release: deps
 	cmake --build $(REL_DIR) -j $(JOBS)
 
 # Every test twice: with the sanitizers, and optimized (the optimizer shows
-# undefined behaviour that a debug build hides).
+# undefined behaviour that a debug build hides). The optimized build compiles
+# the benchmarks too, so that a change that breaks one fails here.
 test: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_TESTS=ON > /dev/null
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
-	cmake -S . -B $(OPT_DIR) -DCMAKE_BUILD_TYPE=Release -DTQ_TESTS=ON > /dev/null
+	cmake -S . -B $(OPT_DIR) -DCMAKE_BUILD_TYPE=Release -DTQ_TESTS=ON -DTQ_BENCH=ON > /dev/null
 	cmake --build $(OPT_DIR) -j $(JOBS)
 	cd $(OPT_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 

@@ -1,7 +1,7 @@
 // The engine against raw SQLite doing the same work on the same machine:
 // (a) a lookup by a 13-character text key among 100 000 products,
 // (b) a durable posting of a header and 10 lines with their set links plus
-//     10 field rewrites in a second attached database,
+//     10 field rewrites in a second database of the same shop file,
 // (c) a walk of a set of 10 000 members reading each record,
 // and the memory of a program that has the 100 000 products open.
 //
@@ -137,14 +137,16 @@ void die(const char* what)
 }
 
 // Raw SQLite: the same records in plain tables, set links as columns with
-// indexes, the same pragmas and the same two attached files.
+// indexes, in the engine's layout: one file in write-ahead-log mode with
+// synchronous=FULL, normal locking, temporary tables in memory.
 struct Raw {
     sqlite3_stmt *find_ean, *find_code, *upd_prod, *ins_head, *ins_line, *walk, *begin, *commit;
 } raw;
 
 void build_raw()
 {
-    open_raw(g_dir);
+    open_raw(g_dir, "", "", true);
+    exec_raw("PRAGMA temp_store = MEMORY");
     exec_raw("BEGIN");
     sqlite3_stmt* ins =
         prep("INSERT INTO prod (code, ean, name, sort, data) VALUES (?1, ?2, ?3, ?4, ?5)");
@@ -247,7 +249,7 @@ void keyfind_raw(size_t* at)
 
 // One header connected to the day, 10 lines each connected to the header
 // and to the day's sorted set, and per line the stock of a product in the
-// other database read and rewritten; one transaction over both files.
+// other database read and rewritten; one transaction over both databases.
 void posting_engine(int n)
 {
     if (engine::tx_begin("post"))

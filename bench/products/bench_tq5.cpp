@@ -179,7 +179,8 @@ void BM_TableScroll(benchmark::State& state)
 }
 BENCHMARK(BM_TableScroll)->Unit(benchmark::kMicrosecond);
 
-// The price list of all 100 000 products to a file; lines per second.
+// The price list of all 100 000 products to a file; lines per second of the
+// wall clock (the file is written, not just computed).
 void BM_PriceListToFile(benchmark::State& state)
 {
     open_register();
@@ -205,12 +206,13 @@ void BM_PriceListToFile(benchmark::State& state)
         lines += n;
         state.ResumeTiming();
     }
-    state.counters["lines"] = benchmark::Counter(static_cast<double>(lines));
+    state.counters["lines"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
     state.counters["lines_per_s"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
     close_register();
 }
-BENCHMARK(BM_PriceListToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PriceListToFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // From main to the main menu waiting for its first key; then "Lopetus".
 void BM_StartToMenu(benchmark::State& state)

@@ -341,13 +341,13 @@ void BM_StatementsOfAMonth(benchmark::State& state)
 {
     statements(state, DAYS);
 }
-BENCHMARK(BM_StatementsOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StatementsOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_EngineWalkOfAMonth(benchmark::State& state)
 {
     walk(state, DAYS);
 }
-BENCHMARK(BM_EngineWalkOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineWalkOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // The seller summary of the big day, its seller totals rebuilt.
 void BM_SellerSummaryOfADay(benchmark::State& state)
