@@ -75,8 +75,9 @@ TEST(OutputKind, FromTheDeviceCode)
         char kind;
     };
     const Case cases[] = {
-        {"PRN", 'P'},    {"LPT2", 'P'},   {"lpt1x", 'P'},   {"COMX", 'P'}, {"Lpt1", 'L'},
-        {"NÄYTTÖ", 'N'}, {"näyttö", 'L'}, {"NÄYTTÖ2", 'L'}, {"", 'L'},     {"LISTA", 'L'},
+        {"PRN", 'P'},     {"LPT2", 'P'}, {"lpt1:", 'P'},  {"lpt1x", 'L'},
+        {"COMX", 'L'},    {"Lpt1", 'L'}, {"NÄYTTÖ", 'N'}, {"näyttö", 'L'},
+        {"NÄYTTÖ2", 'L'}, {"", 'L'},     {"LISTA", 'L'},  {"PRNLISTA", 'L'},
     };
     for (const Case& c : cases)
         EXPECT_EQ(report_output_kind(c.device), c.kind) << c.device;
