@@ -112,6 +112,42 @@ TEST_F(Output, ScreenGetsTheDefaultsAndStartsAnew)
     EXPECT_EQ(kit::test::keys_left(), 0);  // nothing asked
 }
 
+// Every layout number of the settings, from the device, the paper and the
+// list's sections, is read by its leading digits: a sign is no digit.
+TEST_F(Output, LayoutNumbersAreReadByTheirLeadingDigits)
+{
+    struct Case {
+        const char* value;
+        short number;
+    };
+    const Case cases[] = {
+        {"4", 4}, {"-5", 0}, {"+5", 0}, {"x", 0}, {"007", 7}, {"12 mm", 12}, {"99999999", 32767},
+    };
+    for (const Case& c : cases) {
+        std::string cho = "*TLAITE\nKOE      Koelaite                 KOEPAP\n";
+        for (std::string row :
+             {"*KOE", "TOP-SKIP", "BOTTOM-SKIP", "FORMFEED", "*KOEPAP", "PAGELENGTH", "*KASSALAS",
+              "ROWLENGTH", "LEFT-MARGIN", "BLANK-LINE-AFTER"})
+            cho += row[0] == '*' ? row + "\n" : row + " " + c.value + "\n";
+        spit("luvut.cho", cho);
+        kit::MemFile* mf = load_choice_file("luvut.cho");
+        ASSERT_NE(mf, nullptr);
+        char name[21], paper[9], paper_name[21];
+        EXPECT_EQ(SIV_laitetunnus("KOE", name, paper, mf), 1);
+        siv_paper(paper, paper_name, mf);
+        kind_ = '?';
+        EXPECT_EQ(report_output_prms(reports, "KASSALAS", "NÄYTTÖ", mf, &kind_), 0);
+        kit::mf_free(mf);
+        EXPECT_EQ(siv_prms.top_skip, c.number) << c.value;
+        EXPECT_EQ(siv_prms.bottom_skip, c.number) << c.value;
+        EXPECT_EQ(siv_prms.formfeed, c.number) << c.value;
+        EXPECT_EQ(siv_prms.page_length, c.number) << c.value;
+        EXPECT_EQ(siv_prms.row_length, c.number) << c.value;
+        EXPECT_EQ(siv_prms.left_margin, c.number) << c.value;
+        EXPECT_EQ(siv_prms.blank_line_after, c.number) << c.value;
+    }
+}
+
 TEST_F(Output, PageNumberColumnComesFromThePaper)
 {
     ASSERT_EQ(setup("KASSALAS", "NÄYTTÖ"), 0);
