@@ -11,8 +11,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,14 +80,63 @@ void check_printer(const char* name)
         set_mode("q");
 }
 
+void refuse(const char* name, const char* why)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "'%s' %s, anna tiedoston nimi", name, why);
+    message_wait(text);
+    set_mode("");
+}
+
+// What the name is, looked at before anything is opened: opening a FIFO
+// would wait for a writer for good.
+void check_file(const char* name)
+{
+    // The name is CP437 text; the file system's names are UTF-8.
+    std::string path = kit::to_utf8(name);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        set_mode("w");  // a new file
+        return;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        refuse(name, "on hakemisto");
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        refuse(name, "ei ole tavallinen tiedosto");
+        return;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        set_mode("w");  // one that cannot be read counts as missing
+        return;
+    }
+    close(fd);
+    ask_existing_file();
+}
+
 }  // namespace
 
 int is_printer_name(const char* name)
 {
-    static const char* const prefixes[] = {"PRN", "prn", "LPT", "lpt", "COM", "com"};
-    for (const char* p : prefixes)
-        if (std::strncmp(name, p, 3) == 0)
-            return 1;
+    // The whole device name only: "PRNLISTA" and "COMMENTS.TXT" are files.
+    struct stem {
+        const char* text;
+        bool numbered;
+    };
+    static const stem stems[] = {{"PRN", false}, {"prn", false}, {"LPT", true},
+                                 {"lpt", true},  {"COM", true},  {"com", true}};
+    for (const stem& s : stems) {
+        if (std::strncmp(name, s.text, 3) != 0)
+            continue;
+        const char* rest = name + 3;
+        if (s.numbered && !(*rest >= '0' && *rest <= '9'))
+            return 0;
+        if (s.numbered)
+            ++rest;
+        return std::strcmp(rest, "") == 0 || std::strcmp(rest, ":") == 0;
+    }
     return 0;
 }
 
@@ -170,20 +221,7 @@ int EF_kysy_tdsto(kit::Form* form)
     if (is_printer_name(name)) {
         check_printer(name);
     } else {
-        // The name is CP437 text; the file system's names are UTF-8.
-        std::string path = kit::to_utf8(name);
-        struct stat st;
-        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            char text[96];
-            std::snprintf(text, sizeof text, "'%s' on hakemisto, anna tiedoston nimi", name);
-            message_wait(text);
-            set_mode("");
-        } else if (FILE* f = std::fopen(path.c_str(), "r")) {
-            std::fclose(f);
-            ask_existing_file();
-        } else {
-            set_mode("w");  // no such file (or one that cannot be read)
-        }
+        check_file(name);
     }
     kit::form_set_next_action(form, kit::AC_EXIT);
     return 1;

@@ -12,11 +12,12 @@ struct Menu;
 // most 24 characters). Returns AC_QUIT when given up (nothing copied back),
 // else the form's end code with the name and the mode ("w" or "a", `mode`
 // at least 2 bytes) copied back. The typed name keeps its case and may be
-// a path; a directory is refused.
+// a path; a name that is no regular file (a directory, FIFO, socket or
+// device) is refused and asked again.
 int kysy_nimi_tdsto(char* name, char* mode);
 
-// 1 when the first three characters are exactly "PRN", "prn", "LPT", "lpt",
-// "COM" or "com", else 0.
+// 1 for a whole DOS device name: "PRN", or "LPT" or "COM" and one digit,
+// each all upper or all lower case, with or without a trailing ':'; else 0.
 int is_printer_name(const char* name);
 
 // The panels, built in code (nullptr when the kit cannot).

@@ -231,8 +231,12 @@ FILE* open_command(const std::vector<std::string>& argv)
 
 bool resolve_printer(const char* name, printer_target* out)
 {
+    // "LPT1:" is the DOS spelling of LPT1.
+    std::string bare = name;
+    if (!bare.empty() && bare.back() == ':')
+        bare.pop_back();
     for (const device_entry& d : devices) {
-        if (std::strcmp(name, d.upper) != 0 && std::strcmp(name, d.lower) != 0)
+        if (bare != d.upper && bare != d.lower)
             continue;
         printer_target t;
         t.device = d.upper;

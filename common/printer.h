@@ -1,9 +1,10 @@
 // Printer targets: the DOS device names "PRN", "LPT1", "LPT2", "COM1" and
-// "COM2" (or the same in lower case) go where the environment variables
-// TQ_PRN, TQ_LPT1, TQ_LPT2, TQ_COM1 and TQ_COM2 say. A value beginning with
-// '|' is a spool command run with an argument vector (never a shell); any
-// other value is a device node or file. Unset, the output is appended to
-// "PRN.prn", "LPT1.prn", ... in the working directory.
+// "COM2" (or the same in lower case, with or without a trailing ':') go
+// where the environment variables TQ_PRN, TQ_LPT1, TQ_LPT2, TQ_COM1 and
+// TQ_COM2 say. A value beginning with '|' is a spool command run with an
+// argument vector (never a shell); any other value is a device node or
+// file. Unset, the output is appended to "PRN.prn", "LPT1.prn", ... in the
+// working directory.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -18,7 +19,8 @@ struct printer_target {
     std::vector<std::string> argv;  // PRINTER_COMMAND: program and arguments
 };
 
-// True when `name` is one of the device names; `out` gets its target.
+// True when `name` is one of the device names (a trailing ':' allowed);
+// `out` gets its target.
 bool resolve_printer(const char* name, printer_target* out);
 
 // BIOS printer status bits.

@@ -35,7 +35,7 @@ void read_number(kit::MemFile* mf, const std::string& section, const char* key, 
 {
     char value[VALUE_LEN + 1];
     if (read_value(mf, section, key, value))
-        *out = parse_short(value);
+        *out = parse_digits(value);
 }
 
 void read_init_string(kit::MemFile* mf, const std::string& section)

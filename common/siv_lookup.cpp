@@ -35,7 +35,7 @@ bool section_number(kit::MemFile* mf, const std::string& section, const char* ke
     char value[VALUE_LEN + 1];
     if (chon_selitys(mf, section.c_str(), key, value, VALUE_LEN) != 0)
         return false;
-    *out = parse_short(value);
+    *out = parse_digits(value);
     return true;
 }
 

@@ -82,6 +82,15 @@ int center_text(const char* source, char* text, int width)
     return m;
 }
 
+short parse_digits(const char* s)
+{
+    long v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        if (v < 100000)
+            v = v * 10 + (*s - '0');
+    return static_cast<short>(v > 32767 ? 32767 : v);
+}
+
 short parse_short(const char* s)
 {
     while (*s == ' ')

@@ -41,6 +41,10 @@ int center_text(const char* source, char* text, int width);
 // digits up to the first non-digit (none give 0), kept inside 16 bits.
 short parse_short(const char* s);
 
+// A layout number of the list settings: the digits the text begins with
+// (none, as before a sign, give 0), kept inside 16 bits.
+short parse_digits(const char* s);
+
 // Sounds the screen kit's beep n times (nothing for n <= 0).
 void beep_times(int n);
 

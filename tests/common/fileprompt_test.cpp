@@ -10,12 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -72,19 +79,161 @@ class Prompt : public ::testing::Test {
     char mode_[2];
 };
 
-TEST(PrinterName, FirstThreeCharacters)
+TEST(PrinterName, WholeDeviceName)
 {
     struct Case {
         const char* name;
         int printer;
     };
     const Case cases[] = {
-        {"PRN", 1},  {"prn", 1},       {"LPT1", 1},         {"lpt2", 1}, {"COM1", 1},
-        {"com2", 1}, {"LPT3", 1},      {"PRNLISTA.TXT", 1}, {"COMX", 1}, {"Lpt1", 0},
-        {"Prn", 0},  {"lista.txt", 0}, {"PR", 0},           {"", 0},
+        {"PRN", 1},   {"prn", 1},      {"LPT1", 1},         {"lpt2", 1},         {"COM1", 1},
+        {"com2", 1},  {"LPT3", 1},     {"COM9", 1},         {"lpt1:", 1},        {"PRN:", 1},
+        {"COM1:", 1}, {"Lpt1", 0},     {"Prn", 0},          {"lista.txt", 0},    {"PR", 0},
+        {"", 0},      {"PRNLISTA", 0}, {"PRNLISTA.TXT", 0}, {"COMMENTS.TXT", 0}, {"COMX", 0},
+        {"LPT", 0},   {"LPT12", 0},    {"LPT1::", 0},       {"lpt1.txt", 0},     {"PRN1", 0},
+        {"COM1X", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(is_printer_name(c.name), c.printer) << c.name;
+}
+
+// Opens the other end of a FIFO when the prompt still waits on it after a
+// while, so that a prompt that blocks fails instead of hanging the test.
+class FifoWatch {
+ public:
+    explicit FifoWatch(const char* path) : path_(path), thread_([this] { watch(); }) {}
+    ~FifoWatch() { stop(); }
+    // True when the prompt had to be let go.
+    bool stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+        return blocked_;
+    }
+
+ private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::seconds(3), [this] { return done_; }))
+            return;
+        blocked_ = true;
+        fd_ = open(path_.c_str(), O_RDWR | O_NONBLOCK);
+    }
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    bool blocked_ = false;
+    int fd_ = -1;
+    std::thread thread_;
+};
+
+enum Kind { NOTHING, REGULAR, DIRECTORY, FIFO, SOCKET };
+
+void make_name(const char* name, Kind kind)
+{
+    switch (kind) {
+    case NOTHING: break;
+    case REGULAR: std::ofstream(name) << "vanha\n"; break;
+    case DIRECTORY: ASSERT_EQ(mkdir(name, 0755), 0); break;
+    case FIFO: ASSERT_EQ(mkfifo(name, 0644), 0); break;
+    case SOCKET: {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, name, sizeof addr.sun_path - 1);
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        close(fd);
+        break;
+    }
+    }
+}
+
+// What a typed name is decides where the prompt goes: a new file is made,
+// an existing one asks, a printer is tested, anything else is refused.
+TEST_F(Prompt, WhatTheNameIs)
+{
+    enum Way { CREATE, ASK_EXISTING, PRINTER, REFUSE };
+    struct Case {
+        const char* name;
+        Kind kind;
+        Way way;
+        const char* text;    // the note of a refusal, the question of a printer
+        const char* device;  // the printer tested ("" none)
+    };
+    const Case cases[] = {
+        {"uusi.txt", NOTHING, CREATE, "", ""},
+        {"vanha.txt", REGULAR, ASK_EXISTING, "", ""},
+        {"COMMENTS.TXT", REGULAR, ASK_EXISTING, "", ""},
+        {"PRNLISTA", REGULAR, ASK_EXISTING, "", ""},
+        {"COMX", NOTHING, CREATE, "", ""},
+        {"PRN", NOTHING, PRINTER, "", "PRN"},
+        {"lpt1:", NOTHING, PRINTER, "", "LPT1"},
+        {"LPT3", NOTHING, PRINTER, "Tuntematon kirjoittimen (LPT3) paluukdi", ""},
+        {"hak", DIRECTORY, REFUSE, "'hak' on hakemisto, anna tiedoston nimi", ""},
+        {"putki", FIFO, REFUSE, "'putki' ei ole tavallinen tiedosto, anna tiedoston nimi", ""},
+        {"pistoke", SOCKET, REFUSE, "'pistoke' ei ole tavallinen tiedosto, anna tiedoston nimi",
+         ""},
+        {"/dev/null", NOTHING, REFUSE,
+         "'/dev/null' ei ole tavallinen tiedosto, anna tiedoston nimi", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(make_name(c.name, c.kind));
+        struct stat before {};
+        stat(c.name, &before);
+        kit::test::clear_keys();
+        asked.clear();
+        std::string seen;
+        bool menu_seen = false;
+        FifoWatch watch(c.name);
+        switch (c.way) {
+        case CREATE:
+        case ASK_EXISTING:
+            key(kit::K_ENTER);
+            if (c.way == ASK_EXISTING) {
+                kit::test::at_wait(
+                    [&] { menu_seen = kit::test::find("Tiedosto on jo olemassa, tahdotko:"); });
+                kit::test::keys({kit::K_DOWN, kit::K_DOWN, kit::K_ENTER});  // overwrite
+            }
+            EXPECT_NE(run(c.name), kit::AC_QUIT);
+            EXPECT_EQ(menu_seen, c.way == ASK_EXISTING);
+            EXPECT_STREQ(mode_, "w");
+            break;
+        case PRINTER:
+            key(kit::K_ENTER);
+            if (c.text[0] != '\0') {
+                kit::test::at_wait([&] { seen = kit::test::row(10).substr(15, 45); });
+                key('k');
+            }
+            EXPECT_NE(run(c.name), kit::AC_QUIT);
+            EXPECT_STREQ(mode_, "w");
+            EXPECT_EQ(seen.substr(0, std::strlen(c.text)), c.text);
+            EXPECT_EQ(asked, c.device[0] != '\0' ? std::vector<std::string>{c.device}
+                                                 : std::vector<std::string>{});
+            break;
+        case REFUSE:
+            EXPECT_EQ(refused_note(c.name), c.text);
+            EXPECT_STREQ(mode_, "?");  // nothing copied back
+            break;
+        }
+        EXPECT_FALSE(watch.stop()) << "the prompt waited on the name";
+        EXPECT_EQ(kit::test::keys_left(), 0);
+        struct stat after {};
+        stat(c.name, &after);
+        EXPECT_EQ(after.st_mode, before.st_mode);  // nothing made or changed
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
 }
 
 TEST_F(Prompt, EmptyNameIsRefusedAndEscGivesUp)

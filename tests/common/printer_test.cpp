@@ -43,8 +43,11 @@ TEST_F(Printers, ResolveDeviceNames)
     ASSERT_TRUE(resolve_printer("lpt2", &t));
     EXPECT_EQ(t.device, "LPT2");
     EXPECT_EQ(t.path, "LPT2.prn");
+    ASSERT_TRUE(resolve_printer("lpt2:", &t));  // the DOS spelling
+    EXPECT_EQ(t.device, "LPT2");
 
-    for (const char* other : {"Lpt1", "LPT3", "PRNLISTA.TXT", "COMX", "", "lista.txt"})
+    for (const char* other :
+         {"Lpt1", "LPT3", "PRNLISTA.TXT", "COMX", "", "lista.txt", "LPT1::", ":", "PRN :"})
         EXPECT_FALSE(resolve_printer(other, &t)) << other;
 
     setenv("TQ_LPT1", "|lp -d kuitti  -o raw", 1);

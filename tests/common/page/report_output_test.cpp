@@ -75,8 +75,9 @@ TEST(OutputKind, FromTheDeviceCode)
         char kind;
     };
     const Case cases[] = {
-        {"PRN", 'P'},    {"LPT2", 'P'},   {"lpt1x", 'P'},   {"COMX", 'P'}, {"Lpt1", 'L'},
-        {"NÄYTTÖ", 'N'}, {"näyttö", 'L'}, {"NÄYTTÖ2", 'L'}, {"", 'L'},     {"LISTA", 'L'},
+        {"PRN", 'P'},     {"LPT2", 'P'}, {"lpt1:", 'P'},  {"lpt1x", 'L'},
+        {"COMX", 'L'},    {"Lpt1", 'L'}, {"NÄYTTÖ", 'N'}, {"näyttö", 'L'},
+        {"NÄYTTÖ2", 'L'}, {"", 'L'},     {"LISTA", 'L'},  {"PRNLISTA", 'L'},
     };
     for (const Case& c : cases)
         EXPECT_EQ(report_output_kind(c.device), c.kind) << c.device;
@@ -109,6 +110,42 @@ TEST_F(Output, ScreenGetsTheDefaultsAndStartsAnew)
     EXPECT_EQ(siv_prms.left_margin, 0);   // "x" has no digits
     EXPECT_STREQ(siv_prms.init_string, "listan alku");
     EXPECT_EQ(kit::test::keys_left(), 0);  // nothing asked
+}
+
+// Every layout number of the settings, from the device, the paper and the
+// list's sections, is read by its leading digits: a sign is no digit.
+TEST_F(Output, LayoutNumbersAreReadByTheirLeadingDigits)
+{
+    struct Case {
+        const char* value;
+        short number;
+    };
+    const Case cases[] = {
+        {"4", 4}, {"-5", 0}, {"+5", 0}, {"x", 0}, {"007", 7}, {"12 mm", 12}, {"99999999", 32767},
+    };
+    for (const Case& c : cases) {
+        std::string cho = "*TLAITE\nKOE      Koelaite                 KOEPAP\n";
+        for (std::string row :
+             {"*KOE", "TOP-SKIP", "BOTTOM-SKIP", "FORMFEED", "*KOEPAP", "PAGELENGTH", "*KASSALAS",
+              "ROWLENGTH", "LEFT-MARGIN", "BLANK-LINE-AFTER"})
+            cho += row[0] == '*' ? row + "\n" : row + " " + c.value + "\n";
+        spit("luvut.cho", cho);
+        kit::MemFile* mf = load_choice_file("luvut.cho");
+        ASSERT_NE(mf, nullptr);
+        char name[21], paper[9], paper_name[21];
+        EXPECT_EQ(SIV_laitetunnus("KOE", name, paper, mf), 1);
+        siv_paper(paper, paper_name, mf);
+        kind_ = '?';
+        EXPECT_EQ(report_output_prms(reports, "KASSALAS", "NÄYTTÖ", mf, &kind_), 0);
+        kit::mf_free(mf);
+        EXPECT_EQ(siv_prms.top_skip, c.number) << c.value;
+        EXPECT_EQ(siv_prms.bottom_skip, c.number) << c.value;
+        EXPECT_EQ(siv_prms.formfeed, c.number) << c.value;
+        EXPECT_EQ(siv_prms.page_length, c.number) << c.value;
+        EXPECT_EQ(siv_prms.row_length, c.number) << c.value;
+        EXPECT_EQ(siv_prms.left_margin, c.number) << c.value;
+        EXPECT_EQ(siv_prms.blank_line_after, c.number) << c.value;
+    }
 }
 
 TEST_F(Output, PageNumberColumnComesFromThePaper)

@@ -280,21 +280,23 @@ TEST_F(Device, DrawerByte)
 
 TEST_F(Device, FilesGetNoCutBytesAndUtf8)
 {
-    settings(
-        "*KIRJOITTIMET\nKUITTI kuitti.txt\nKUITTI-INIT ALKU\n*KUITTI-RIV\nKATKAISU-SIIRTO 1\n"
-        "KATKAISU-KOODI 027,105\n");
-    doc_settings.layout_kind = LAYOUT_RECEIPT;
-    ASSERT_EQ(open_document_stream(), DOC_OPEN);
-    EXPECT_FALSE(document_to_device());
-    std::fputs("K\x8eTEINEN\n", doc_settings.document_stream);
-    cut_paper();
-    EXPECT_EQ(close_document_stream(), 0);
-    EXPECT_EQ(slurp("kuitti.txt"), "ALKU\nK\xc3\x84TEINEN\n\n");
+    // A name that only begins like a device is a file too.
+    for (std::string file : {"kuitti.txt", "LPT1KUITTI.TXT", "PRNKUITIT"}) {
+        settings("*KIRJOITTIMET\nKUITTI " + file +
+                 "\nKUITTI-INIT ALKU\n*KUITTI-RIV\nKATKAISU-SIIRTO 1\nKATKAISU-KOODI 027,105\n");
+        doc_settings.layout_kind = LAYOUT_RECEIPT;
+        ASSERT_EQ(open_document_stream(), DOC_OPEN) << file;
+        EXPECT_FALSE(document_to_device()) << file;
+        std::fputs("K\x8eTEINEN\n", doc_settings.document_stream);
+        cut_paper();
+        EXPECT_EQ(close_document_stream(), 0);
+        EXPECT_EQ(slurp(file), "ALKU\nK\xc3\x84TEINEN\n\n") << file;
 
-    // The file is emptied for each document.
-    ASSERT_EQ(open_document_stream(), DOC_OPEN);
-    EXPECT_EQ(close_document_stream(), 0);
-    EXPECT_EQ(slurp("kuitti.txt"), "ALKU\n");
+        // The file is emptied for each document.
+        ASSERT_EQ(open_document_stream(), DOC_OPEN);
+        EXPECT_EQ(close_document_stream(), 0);
+        EXPECT_EQ(slurp(file), "ALKU\n") << file;
+    }
 }
 
 int not_ready(const char*)
