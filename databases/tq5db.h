@@ -52,7 +52,7 @@ namespace tq5db {
 constexpr int16_t TUOTE_REC = 10000;
 
 constexpr int32_t TUOTEKDI = 0;      // key, unique
-constexpr int32_t EANKOODI = 1;      // key, unique
+constexpr int32_t EANKOODI = 1;      // key, unique, none for an empty one
 constexpr int32_t NIMIKE = 2;        // key, duplicates allowed
 constexpr int32_t LAJITTELUKDI = 3;  // key, duplicates allowed
 constexpr int32_t YKSIKKO = 4;
@@ -72,11 +72,12 @@ constexpr int16_t TUOTE_TLISA = 20001;    // owned by tuote_rec, no members
 }  // namespace tq5db
 
 // The engine's dictionary. The till finds a product by code, else by EAN
-// code, so both are unique; names and sort codes may repeat (equal values in
-// insertion order).
+// code, so both are unique; a product without an EAN code (loose goods, the
+// shop's own products) is not in that key, so any number may be without one.
+// Names and sort codes may repeat (equal values in insertion order).
 inline constexpr engine::FieldDef tq5db_tuote_fields[] = {
     ENGINE_FIELD(tq5db::TUOTEKDI, tuote_rec, tuotekdi, Text, Unique),
-    ENGINE_FIELD(tq5db::EANKOODI, tuote_rec, EANkoodi, Text, Unique),
+    ENGINE_FIELD(tq5db::EANKOODI, tuote_rec, EANkoodi, Text, UniqueNonEmpty),
     ENGINE_FIELD(tq5db::NIMIKE, tuote_rec, nimike, Text, Duplicates),
     ENGINE_FIELD(tq5db::LAJITTELUKDI, tuote_rec, LAJITTELUKDI, Text, Duplicates),
     ENGINE_FIELD(tq5db::YKSIKKO, tuote_rec, yksikko, Text, None),

@@ -107,10 +107,10 @@ int16_t dd_crset(int32_t dba, int32_t key_field)
     engine::crread(key_field, key, DB);
     dd_check(0, "dd_crset: crset/crread(key)");
 
-    // Equal key values follow each other: walk them to this very record.
+    // Equal key values follow each other: walk them to this very record. A
+    // miss is a record the key leaves out (no EAN code): the cursor stays
+    // where its value would be, before the first key.
     int16_t s = engine::keyfind(key_field, key, DB);
-    if (s != engine::DONE)
-        s = engine::keynext(key_field, DB);
     while (s == engine::DONE) {
         int32_t at = 0;
         engine::crget(&at, DB);
@@ -118,6 +118,8 @@ int16_t dd_crset(int32_t dba, int32_t key_field)
             break;
         s = engine::keynext(key_field, DB);
     }
+    if (s != engine::DONE)
+        engine::crset(&dba, DB);  // the walk made others current
     dd_recread();
     dd_setor();
     return status();

@@ -129,8 +129,11 @@ int16_t check_database(int dbn, std::string* report)
                 fault("record " + std::to_string(dba) + " is not " + std::to_string(r->def->size) +
                       " bytes");
             std::vector<uint8_t> rec = image_of(q, 2, r->def->size);
-            for (const KeyInfo* k : r->keys)
-                need.add(k->number, buf, encode_key_from_record(*k, rec.data(), buf), dba);
+            for (const KeyInfo* k : r->keys) {
+                size_t n = encode_key_from_record(*k, rec.data(), buf);
+                if (has_entry(*k, n))
+                    need.add(k->number, buf, n, dba);
+            }
         }
     }
     // Key entries in key order: a key of the dictionary, of a record of its
@@ -155,6 +158,8 @@ int16_t check_database(int dbn, std::string* report)
                 fault(where + ": the record is missing");
             else if (t != k->rec->def->type)
                 fault(where + ": record of another type");
+            else if (!has_entry(*k, kv.size()))
+                fault(where + ": an empty text, which the key leaves out");
             else if (k->kind == KeyKind::Unique && have_prev && f == prev_field && kv == prev_val)
                 fault(where + ": unique key repeated");
             have_prev = true;

@@ -593,9 +593,14 @@ int16_t open(const char* names, const char* mode)
         if (!di)
             return open_fail(E_BAD_DB,
                              "no dictionary " + dict_name + " in this program for " + d->path);
-        if (di->fingerprint != fp)
-            return open_fail(E_DICTIONARY,
-                             d->path + " was made with another dictionary of " + dict_name);
+        if (di->fingerprint != fp) {
+            if (!di->stored_earlier(fp))
+                return open_fail(E_DICTIONARY,
+                                 d->path + " was made with another dictionary of " + dict_name);
+            rc = skip_empty_texts(*d, *di);  // stored before a key skipped empty texts
+            if (rc != SQLITE_OK)
+                return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errstr(rc));
+        }
         rc = read_seq(*d, &d->seq);
         if (rc != SQLITE_OK)
             return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errmsg(e.conn));

@@ -61,6 +61,10 @@ enum class KeyKind : uint8_t {
     None,        // not a key
     Unique,      // fillnew/recwrite/crwrite refuse a value that another record has (status 3)
     Duplicates,  // equal values allowed; they follow each other in insertion (address) order
+    // A text field that may be left empty: a value is unique as with Unique,
+    // an empty text is none and has no key entry (any number of records may
+    // be without one; keyfind of an empty text finds none, walks pass them by).
+    UniqueNonEmpty,
 };
 
 struct FieldDef {

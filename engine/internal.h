@@ -26,7 +26,15 @@ struct KeyInfo {
     const RecordInfo* rec = nullptr;
     std::vector<const FieldDef*> parts;  // one for a simple key
     bool compound = false;
+    bool skips_empty = false;  // UniqueNonEmpty (kind is then Unique)
 };
+
+// Whether a record whose value in key k encodes to n bytes has an entry
+// there: a key that skips empty texts has none for one.
+inline bool has_entry(const KeyInfo& k, size_t n)
+{
+    return n != 0 || !k.skips_empty;
+}
 
 struct RecordInfo {
     const RecordDef* def = nullptr;
@@ -46,6 +54,14 @@ struct SetInfo {
 struct DictInfo {
     const Dictionary* def = nullptr;
     std::string fingerprint;
+    // The fingerprint it had while its UniqueNonEmpty keys were Unique ones
+    // (empty without such keys): a database stored so still has entries for
+    // empty texts, which its open removes (skip_empty_texts).
+    std::string earlier_fingerprint;
+    bool stored_earlier(const std::string& fp) const
+    {
+        return !earlier_fingerprint.empty() && fp == earlier_fingerprint;
+    }
     std::unordered_map<int32_t, std::unique_ptr<RecordInfo>> records;
     std::unordered_map<int32_t, const FieldDef*> fields;  // data fields
     std::unordered_map<int32_t, const RecordInfo*> field_rec;
@@ -78,6 +94,11 @@ struct DictInfo {
 
 const DictInfo* find_dict_info(const char* name);
 const DictInfo* dict_info_of(const Dictionary* d);
+
+// Brings a database stored with di's earlier fingerprint to di: removes
+// the entries of empty texts of the keys that now skip them and stores the
+// fingerprint, all or nothing. An SQLite result.
+int skip_empty_texts(Db& db, const DictInfo& di);
 
 // Encoded key values: byte strings whose memcmp order is the key order.
 size_t encode_key_from_record(const KeyInfo& k, const uint8_t* rec, uint8_t* out);

@@ -1,6 +1,7 @@
 // Key calls. Each key field has a cursor that is a value (key, address) or
 // a gap before a searched value, so it survives deletion and rewriting of
-// the record it stood on.
+// the record it stood on. Also the step that brings a database stored
+// before a key skipped empty texts to that key.
 #include <cstring>
 
 #include "engine/internal.h"
@@ -87,6 +88,24 @@ int16_t key_call(Op op, int32_t field, const void* value, int dbn)
 }
 
 }  // namespace
+
+int skip_empty_texts(Db& db, const DictInfo& di)
+{
+    std::string fields;
+    for (const auto& [number, k] : di.keys)
+        if (k->skips_empty)
+            fields += (fields.empty() ? "" : ", ") + std::to_string(number);
+    std::string sql = "SAVEPOINT skip_empty; DELETE FROM " + db.table("nw_key") +
+                      " WHERE kfield IN (" + fields + ") AND kval = x''; UPDATE " +
+                      db.table("nw_meta") + " SET v = '" + di.fingerprint +
+                      "' WHERE k = 'fingerprint'; RELEASE skip_empty";
+    int rc = sqlite3_exec(eng().conn, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        sqlite3_exec(eng().conn, "ROLLBACK TO skip_empty; RELEASE skip_empty", nullptr, nullptr,
+                     nullptr);
+    return rc;
+}
+
 }  // namespace detail
 
 using detail::key_call;

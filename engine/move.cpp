@@ -200,7 +200,10 @@ int16_t move_to_shop(std::vector<std::string> names, std::string* report)
                             (dict.empty() ? std::string(" is not a database of this engine")
                                           : " holds database " + dict) +
                             ": nothing moved");
-        if (meta_of(h.conn, s, "fingerprint") != m.dict->fingerprint)
+        // A database stored before a key skipped empty texts is moved as it
+        // is; its next open brings it to the key.
+        std::string fp = meta_of(h.conn, s, "fingerprint");
+        if (fp != m.dict->fingerprint && !m.dict->stored_earlier(fp))
             return fail(E_DICTIONARY, m.path + " was made with another dictionary of " + m.name +
                                           ": nothing moved");
     }

@@ -15,6 +15,8 @@ static int each_key(Db& db, const RecordInfo& r, DbAddr dba, const uint8_t* rec,
     uint8_t buf[MAX_KEY];
     for (const KeyInfo* k : r.keys) {
         size_t n = encode_key_from_record(*k, rec, buf);
+        if (!has_entry(*k, n))
+            continue;
         Use u(stmt(db, which));
         if (!u)
             return sqlite3_errcode(eng().conn);
@@ -47,6 +49,8 @@ int unique_conflict(Db& db, const RecordInfo& r, DbAddr self, const uint8_t* rec
         if (k->kind != KeyKind::Unique)
             continue;
         size_t n = encode_key_from_record(*k, rec, buf);
+        if (!has_entry(*k, n))
+            continue;
         Use u(stmt(db, KEY_TAKEN));
         if (!u)
             return -sqlite3_errcode(eng().conn);
@@ -167,7 +171,7 @@ int16_t rewrite(Db& db, const RecordInfo& r, const uint8_t* rec, const char* wha
         if (na == nb && std::memcmp(a, b, na) == 0)
             continue;
         moves = true;
-        if (k->kind != KeyKind::Unique)
+        if (k->kind != KeyKind::Unique || !has_entry(*k, nb))
             continue;
         Use u(stmt(db, KEY_TAKEN));
         if (!u)
@@ -209,7 +213,7 @@ int16_t rewrite(Db& db, const RecordInfo& r, const uint8_t* rec, const char* wha
         size_t nb = encode_key_from_record(*k, rec, b);
         if (na == nb && std::memcmp(a, b, na) == 0)
             continue;
-        {
+        if (has_entry(*k, na)) {
             Use u(stmt(db, KEY_DELETE));
             if (!u)
                 return w.abort_sqlite(sqlite3_errcode(eng().conn), what);
@@ -220,6 +224,8 @@ int16_t rewrite(Db& db, const RecordInfo& r, const uint8_t* rec, const char* wha
             if (rc != SQLITE_DONE)
                 return w.abort_sqlite(rc, what);
         }
+        if (!has_entry(*k, nb))
+            continue;
         Use u(stmt(db, KEY_INSERT));
         if (!u)
             return w.abort_sqlite(sqlite3_errcode(eng().conn), what);

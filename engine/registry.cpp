@@ -55,7 +55,8 @@ struct Fnv {
     void str(const char* s) { add(s, std::strlen(s) + 1); }
 };
 
-std::string fingerprint(const Dictionary& d)
+// earlier: as the dictionary was while its UniqueNonEmpty keys were Unique.
+std::string fingerprint(const Dictionary& d, bool earlier)
 {
     Fnv f;
     f.str("tq-engine-1");
@@ -70,7 +71,8 @@ std::string fingerprint(const Dictionary& d)
             f.num(x.offset);
             f.num(x.width);
             f.num(static_cast<int>(x.type));
-            f.num(static_cast<int>(x.key));
+            bool was_unique = earlier && x.key == KeyKind::UniqueNonEmpty;
+            f.num(static_cast<int>(was_unique ? KeyKind::Unique : x.key));
         }
         for (const CompoundKeyDef& c : r.compound_keys) {
             f.num(c.number);
@@ -112,6 +114,7 @@ std::string compile(const Dictionary& d, DictInfo& info)
     if (!valid_name(d.name))
         return fault("database name must be 1-31 of A-Z a-z 0-9 _ -");
     info.def = &d;
+    bool skipping = false;  // a key skips empty texts
     for (const RecordDef& r : d.records) {
         std::string rn = r.name ? r.name : "?";
         if (r.name == nullptr || !valid_name(r.name))
@@ -146,17 +149,21 @@ std::string compile(const Dictionary& d, DictInfo& info)
                 return fault(where + ": width does not fit its type");
             if (x.key != KeyKind::None && x.width > MAX_KEY)
                 return fault(where + ": key too wide");
+            if (x.key == KeyKind::UniqueNonEmpty && x.type != FieldType::Text)
+                return fault(where + ": UniqueNonEmpty is for text fields");
             info.fields[x.number] = &x;
             info.field_rec[x.number] = ri.get();
             if (x.key != KeyKind::None) {
                 auto k = std::make_unique<KeyInfo>();
                 k->number = x.number;
-                k->kind = x.key;
+                k->skips_empty = x.key == KeyKind::UniqueNonEmpty;
+                k->kind = k->skips_empty ? KeyKind::Unique : x.key;
                 k->rec = ri.get();
                 k->parts = {&x};
                 ri->keys.push_back(k.get());
-                if (x.key == KeyKind::Unique)
+                if (k->kind == KeyKind::Unique)
                     ri->has_unique = true;
+                skipping = skipping || k->skips_empty;
                 info.keys[x.number] = std::move(k);
             }
         }
@@ -166,8 +173,8 @@ std::string compile(const Dictionary& d, DictInfo& info)
                 return fault(where + ": number must be " + std::to_string(n) + "*1000+k");
             if (info.fields.count(c.number) || info.keys.count(c.number))
                 return fault(where + ": number twice");
-            if (c.key == KeyKind::None || c.parts.empty())
-                return fault(where + ": needs parts and a key kind");
+            if (c.key == KeyKind::None || c.key == KeyKind::UniqueNonEmpty || c.parts.empty())
+                return fault(where + ": needs parts and a key kind Unique or Duplicates");
             auto k = std::make_unique<KeyInfo>();
             k->number = c.number;
             k->kind = c.key;
@@ -257,7 +264,9 @@ std::string compile(const Dictionary& d, DictInfo& info)
         }
         info.files[x.number] = &x;
     }
-    info.fingerprint = fingerprint(d);
+    info.fingerprint = fingerprint(d, false);
+    if (skipping)
+        info.earlier_fingerprint = fingerprint(d, true);
     return {};
 }
 

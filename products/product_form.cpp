@@ -35,9 +35,12 @@ int32_t found_address(const char* context)
     return found;
 }
 
-// The product and EAN code checks: one pattern on two keys.
+// The product and EAN code checks: one pattern on two keys. An empty code
+// is no code, so no other product has it (a product without an EAN code).
 int check_code(const char* text, int32_t key, const char* own, const char* crget_context)
 {
+    if (text[0] == '\0')
+        return 1;
     if (key_search(key, text) == engine::DONE) {
         if (product_action == ACTION_NEW) {
             refuse("On jo käytössä!", true);

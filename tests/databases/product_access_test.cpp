@@ -199,6 +199,24 @@ TEST_F(ProductAccess, CrsetPlacesTheKeyCursorOnThatVeryRecord)
     EXPECT_TRUE(shown().empty());
 }
 
+// A product without an EAN code is in no place of the EAN key: made current
+// on that key it is read itself, and the next step gives the first EAN code.
+TEST_F(ProductAccess, CrsetOnTheEanKeyOfAProductWithoutOne)
+{
+    int32_t k1 = add(product("K1", "6410000000013", "Kahvi", "100-001-001"));
+    int32_t i1 = add(product("I1", "", "Irtokarkki", "100-001-002"));
+    int32_t i2 = add(product("I2", "", "Irtopähkinä", "100-001-003"));
+    add(product("K2", "6410000000020", "Kahvi", "100-001-004"));
+    (void)i1;
+    EXPECT_EQ(dd_crset(i2, tq5db::EANKOODI), 0);
+    EXPECT_EQ(tuote_dba, i2);
+    EXPECT_EQ(std::string(tuote_rec.tuotekdi), "I2");
+    ASSERT_EQ(engine::keynext(tq5db::EANKOODI, 0), 0);
+    EXPECT_EQ(dd_recread(), 0);
+    EXPECT_EQ(tuote_dba, k1);
+    EXPECT_TRUE(shown().empty());
+}
+
 TEST_F(ProductAccess, ReadAndSetorWithoutACurrentRecordAsk)
 {
     int32_t a = add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
@@ -293,6 +311,7 @@ TEST_F(ProductAccess, KeyUseCheck)
 {
     int32_t a = add(product("A1", "6410000000013", "Kahvi", "100-001-001"));
     int32_t b = add(product("B1", "6410000000020", "Tee", "100-001-002"));
+    add(product("I1", "", "Irtokarkki", "100-001-003"));
     struct Case {
         const char* text;
         int32_t field;
@@ -307,6 +326,8 @@ TEST_F(ProductAccess, KeyUseCheck)
         {"100-001-002", tq5db::LAJITTELUKDI, b, 0},
         {"100-001-002", tq5db::LAJITTELUKDI, a, 3},
         {"6410000000013", tq5db::EANKOODI, a, 0},
+        {"", tq5db::EANKOODI, 0, 0},  // no EAN code is no other product's
+        {"", tq5db::EANKOODI, b, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VAL_key_str(14, c.text, c.field, 0, c.dba), c.expected)

@@ -442,6 +442,12 @@ TEST_F(TillAccess, FindProductByCodeElseEan)
     std::memcpy(p.tuotekdi, "ABCDEFGHIJ", 10);
     std::strcpy(p.EANkoodi, "1");
     ASSERT_EQ(engine::fillnew(tq5db::TUOTE_REC, &p, 1), 0);
+    // Loose goods without EAN codes: an empty text finds none of them.
+    for (const char* code : {"IRTO1", "IRTO2"}) {
+        std::memset(&p, 0, sizeof p);
+        std::strcpy(p.tuotekdi, code);
+        ASSERT_EQ(engine::fillnew(tq5db::TUOTE_REC, &p, 1), 0) << code;
+    }
 
     struct Case {
         const char* code;
@@ -455,6 +461,7 @@ TEST_F(TillAccess, FindProductByCodeElseEan)
         {"6410000000099", engine::NOT_FOUND, ""},
         {"ABCDEFGHIJK", engine::NOT_FOUND, ""},  // longer than a code: never a cut match
         {"1", 0, "ABCDEFGHIJ"},
+        {"IRTO2", 0, "IRTO2"},
         {"", engine::NOT_FOUND, ""},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The three databases through the database utility: created empty, the
 // sample shop's fixtures imported and checked, dumps in the records' names.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,73 @@ TEST_F(Tqdb, SampleShopFixturesImportAndCheck)
         << d.out;
     Result m = tqdb({"dump", "tq7db", "payment_method_rec"});
     EXPECT_NE(m.out.find("mtapakoodi=\"" + KATE + "\""), std::string::npos);
+}
+
+std::string product_line(const char* code, const char* ean)
+{
+    return std::string("tuote_rec tuotekdi=\"") + code + "\" EANkoodi=\"" + ean +
+           "\" nimike=\"Irtokarkki\" yksikko=\"kg\"\n";
+}
+
+// A shop sells loose goods and its own products without barcodes: an empty
+// EAN code is no EAN code, so any number of products may be without one.
+TEST_F(Tqdb, ProductsWithoutAnEanCodeImportAndCheck)
+{
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* second;
+        bool stored;
+    } cases[] = {
+        {"both_without", "", "", true},
+        {"one_without", "", "6410000000013", true},
+        {"equal", "6410000000013", "6410000000013", false},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.name;
+        SCOPED_TRACE(name);
+        ASSERT_EQ(tqdb({"init", "--dict", "tq5db", name}).code, 0);
+        Result imp =
+            tqdb({"import", name,
+                  file("p.txt", product_line("1", c.first) + product_line("2", c.second))});
+        EXPECT_EQ(imp.code == 0, c.stored) << imp.err;
+        if (!c.stored) {
+            EXPECT_NE(imp.err.find("line 2: a unique key of this tuote_rec is taken"),
+                      std::string::npos)
+                << imp.err;
+        }
+        Result chk = tqdb({"check", name});
+        EXPECT_EQ(chk.code, 0) << chk.out << chk.err;
+        EXPECT_EQ(lines_starting(tqdb({"dump", name}).out, "tuote_rec "), c.stored ? 2 : 0);
+    }
+}
+
+// A shop's tq5db from before: its dictionary's fingerprint of then, and its
+// one product without an EAN code in the EAN key. It checks clean and takes
+// more products without one.
+TEST_F(Tqdb, AnEarlierProductDatabaseKeepsWorking)
+{
+    ASSERT_EQ(tqdb({"init", "tq5db"}).code, 0);
+    ASSERT_EQ(tqdb({"import", "tq5db",
+                    file("a.txt", product_line("1", "") + product_line("2", "6410000000013"))})
+                  .code,
+              0);
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_.path() + "/tqshop.db").c_str(), &c), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(c,
+                           "UPDATE \"tq5db.nw_meta\" SET v = '494a23504996dad1' "
+                           "WHERE k = 'fingerprint';"
+                           "INSERT OR IGNORE INTO \"tq5db.nw_key\" VALUES (1, x'', 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(c);
+    Result chk = tqdb({"check", "tq5db"});
+    EXPECT_EQ(chk.code, 0) << chk.out << chk.err;
+    Result imp = tqdb({"import", "tq5db", file("b.txt", product_line("3", ""))});
+    EXPECT_EQ(imp.code, 0) << imp.err;
+    chk = tqdb({"check", "tq5db"});
+    EXPECT_EQ(chk.code, 0) << chk.out << chk.err;
+    EXPECT_EQ(lines_starting(tqdb({"dump", "tq5db"}).out, "tuote_rec "), 3);
 }
 
 TEST_F(Tqdb, DumpShowsTheFieldNamesAndSetLinks)

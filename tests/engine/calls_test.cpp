@@ -339,6 +339,58 @@ TEST_F(Calls, UniqueConflictWritesNothing)
     (void)a;
 }
 
+// The EAN key leaves an empty text out: any number of records may be
+// without a value, a search for the empty text finds none of them and the
+// key's walks pass them by; a real value stays unique.
+TEST_F(Calls, EmptyTextIsNoValueOfAKeyThatLeavesItOut)
+{
+    struct Case {
+        const char *a, *first, *b, *second;
+        int16_t want;
+    } cases[] = {
+        {"A0", "", "B0", "", engine::DONE},
+        {"A1", "", "B1", "6410000000013", engine::DONE},
+        {"A2", "6410000000020", "B2", "", engine::DONE},
+        {"A3", "6410000000037", "B3", "6410000000037", engine::DUPLICATE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.b);
+        add_prod(c.a, c.first, "n");
+        prod_rec p{};
+        put(p.code, c.b);
+        put(p.ean, c.second);
+        put(p.name, "n");
+        EXPECT_EQ(engine::fillnew(PROD, &p, 0), c.want);
+    }
+    EXPECT_EQ(count(PROD), 7);
+    EXPECT_EQ(engine::keyfind(PROD_EAN, "", 0), engine::NOT_FOUND);
+    ASSERT_EQ(engine::keynext(PROD_EAN, 0), 0);  // from where the empty text would be
+    EXPECT_EQ(text(PROD_EAN), "6410000000013");
+    EXPECT_EQ(engine::keyprev(PROD_EAN, 0), engine::NOT_FOUND);
+    std::vector<std::string> eans = {"6410000000013", "6410000000020", "6410000000037"};
+    EXPECT_EQ(key_walk(PROD_EAN, PROD_EAN), eans);
+
+    // A value given to a record without one, one taken away, a taken one refused.
+    ASSERT_EQ(engine::keyfind(PROD_CODE, "A0", 0), 0);
+    char ean[14] = "6410000000044";
+    EXPECT_EQ(engine::crwrite(PROD_EAN, ean, 0), 0);
+    ASSERT_EQ(engine::keyfind(PROD_CODE, "A2", 0), 0);
+    prod_rec q;
+    ASSERT_EQ(engine::recread(&q, 0), 0);
+    put(q.ean, "");
+    EXPECT_EQ(engine::recwrite(&q, 0), 0);
+    ASSERT_EQ(engine::keyfind(PROD_CODE, "B0", 0), 0);
+    char taken[14] = "6410000000013";
+    EXPECT_EQ(engine::crwrite(PROD_EAN, taken, 0), engine::DUPLICATE);
+    ASSERT_EQ(engine::recread(&q, 0), 0);
+    put(q.name, "renamed");
+    EXPECT_EQ(engine::recwrite(&q, 0), 0);
+    eans = {"6410000000013", "6410000000037", "6410000000044"};
+    EXPECT_EQ(key_walk(PROD_EAN, PROD_EAN), eans);
+    EXPECT_EQ(engine::keyfind(PROD_EAN, "6410000000020", 0), engine::NOT_FOUND);
+    EXPECT_EQ(callback_log().calls.size(), 0u);
+}
+
 TEST_F(Calls, RewriteMovesKeysAndCrwriteWritesOneField)
 {
     DbAddr a = add_prod("A", "1", "apple", 0, 10);

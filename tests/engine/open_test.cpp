@@ -14,6 +14,7 @@
 #include "engine/db.h"
 #include "tests/engine/helpers.h"
 #include "tests/engine/testdict.h"
+#include "tests/support/fault_vfs.h"
 
 using namespace testdb;
 
@@ -200,6 +201,21 @@ TEST_F(Open, FaultyDictionariesAreRefused)
     static constexpr engine::RecordDef wide_records[] = {{10000, "r", 4, wide}};
     static constexpr engine::Dictionary wide_db = {"widedb", wide_records};
     EXPECT_EQ(engine::register_dictionary(wide_db), engine::E_BAD_DB);
+    // Only a text can be without a value, and a compound key always has one.
+    static constexpr engine::FieldDef number_field[] = {
+        {0, "a", 0, 4, engine::FieldType::Int32, engine::KeyKind::UniqueNonEmpty}};
+    static constexpr engine::RecordDef number_records[] = {{10000, "r", 4, number_field}};
+    static constexpr engine::Dictionary number_db = {"numberdb", number_records};
+    EXPECT_EQ(engine::register_dictionary(number_db), engine::E_BAD_DB);
+    static constexpr engine::FieldDef text_field[] = {
+        {0, "a", 0, 4, engine::FieldType::Text, engine::KeyKind::None}};
+    static constexpr int32_t parts[] = {0};
+    static constexpr engine::CompoundKeyDef compound[] = {
+        {1, "k", parts, engine::KeyKind::UniqueNonEmpty}};
+    static constexpr engine::RecordDef compound_records[] = {{10000, "r", 4, text_field, compound}};
+    static constexpr engine::Dictionary compound_db = {"compounddb", compound_records};
+    EXPECT_EQ(engine::register_dictionary(compound_db), engine::E_BAD_DB);
+    EXPECT_NE(std::string(engine::last_message()).find("compound key 1"), std::string::npos);
     static constexpr engine::Dictionary twin = {"testdb", wide_records};
     EXPECT_EQ(engine::register_dictionary(twin), engine::E_BAD_DB);
     EXPECT_EQ(engine::find_dictionary("baddb"), nullptr);
@@ -264,6 +280,116 @@ TEST_F(Open, CheckTakesOneEmptyKeyAsUnique)
     std::memcpy(rec, "A", 2);
     ASSERT_EQ(engine::fillnew(10000, rec, 0), 0);
     EXPECT_EQ(check_all(), "");
+}
+
+// The test dictionary's fingerprint before its EAN key left empty texts out.
+const std::string EARLIER = "a8fb9db158c55975";
+
+// A database as it was stored then: the earlier fingerprint, and a key
+// entry for the empty EAN of product A beside B's real one.
+void store_earlier(const char* name, bool own_file)
+{
+    ASSERT_EQ(engine::create_database(name, "testdb", own_file), 0);
+    ASSERT_EQ(engine::open(name, "x"), 0);
+    prod_rec p{};
+    std::strcpy(p.code, "A");
+    ASSERT_EQ(engine::fillnew(PROD, &p, 0), 0);
+    engine::DbAddr without = 0;
+    ASSERT_EQ(engine::crget(&without, 0), 0);
+    std::strcpy(p.code, "B");
+    std::strcpy(p.ean, "6410000000013");
+    ASSERT_EQ(engine::fillnew(PROD, &p, 0), 0);
+    engine::close();
+    std::string table = own_file ? "nw_" : std::string(name) + ".nw_";
+    std::string text = "UPDATE \"" + table + "meta\" SET v = '" + EARLIER +
+                       "' WHERE k = 'fingerprint'; INSERT OR IGNORE INTO \"" + table +
+                       "key\" VALUES (4001, x'', " + std::to_string(without) + ")";
+    sqlite3* c = nullptr;
+    std::string file = own_file ? engine::database_path(name) : engine::shop_path();
+    ASSERT_EQ(sqlite3_open(file.c_str(), &c), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(c, text.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(c);
+}
+
+// The fingerprint stored for database name in the shop file.
+std::string stored_fingerprint(const char* name)
+{
+    std::string v;
+    sqlite3* c = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::string q = "SELECT v FROM \"" + std::string(name) + ".nw_meta\" WHERE k = 'fingerprint'";
+    if (sqlite3_open(engine::shop_path().c_str(), &c) == SQLITE_OK &&
+        sqlite3_prepare_v2(c, q.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(c);
+    return v;
+}
+
+// A database stored before is brought to the key by its open, in the shop
+// file and in a file of its own, and a file of its own is moved into the
+// shop file as it is; then it takes more products without an EAN.
+TEST_F(Open, DatabaseStoredBeforeTheKeyLeftEmptyTextsOutKeepsWorking)
+{
+    struct Case {
+        const char* name;
+        bool own_file, moved;
+    } cases[] = {{"ta", false, false}, {"tb", true, false}, {"testdb", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(store_earlier(c.name, c.own_file));
+        if (c.moved) {
+            std::string report;
+            ASSERT_EQ(engine::move_to_shop({c.name}, &report), 0) << report;
+            EXPECT_EQ(stored_fingerprint(c.name), EARLIER);
+        }
+        ASSERT_EQ(engine::open(c.name, "x"), 0) << engine::last_message();
+        EXPECT_EQ(check_all(), "");
+        EXPECT_EQ(engine::keyfind(PROD_EAN, "", 0), engine::NOT_FOUND);
+        prod_rec p{};
+        std::strcpy(p.code, "C");
+        EXPECT_EQ(engine::fillnew(PROD, &p, 0), 0);
+        EXPECT_EQ(check_all(), "");
+        engine::close();
+        if (!c.own_file || c.moved) {
+            std::string now = stored_fingerprint(c.name);
+            EXPECT_NE(now, EARLIER);
+            EXPECT_EQ(now.size(), EARLIER.size());
+        }
+        EXPECT_EQ(engine::open(c.name, "x"), 0);  // opens as it now is
+        engine::close();
+    }
+}
+
+// The step is all or nothing: a write or sync that fails in it fails the
+// open and leaves the database whole, and the next open takes it.
+TEST_F(Open, FailingWriteWhileAnEarlierDatabaseIsBroughtToTheKey)
+{
+    faultvfs::install();
+    int fired = 0;
+    for (int nth = 1; nth < 100; ++nth) {
+        SCOPED_TRACE(nth);
+        TempDir fresh;
+        ASSERT_NO_FATAL_FAILURE(store_earlier("ta", false));
+        faultvfs::faults().fired = false;
+        faultvfs::faults().countdown = nth;
+        int16_t s = engine::open("ta", "x");
+        faultvfs::faults().countdown = 0;
+        engine::close();
+        if (s != 0) {
+            EXPECT_TRUE(faultvfs::faults().fired);
+            ++fired;
+        }
+        ASSERT_EQ(engine::open("ta", "x"), 0) << engine::last_message();
+        EXPECT_EQ(check_all(), "");
+        EXPECT_EQ(engine::keyfind(PROD_EAN, "", 0), engine::NOT_FOUND);
+        EXPECT_EQ(engine::keyfind(PROD_EAN, "6410000000013", 0), 0);
+        engine::close();
+        if (s == 0)
+            break;
+    }
+    EXPECT_GT(fired, 0);
 }
 
 // An address handed out inside a transaction that was rolled back is never

@@ -32,7 +32,7 @@ constexpr engine::CompoundKeyDef total_keys[] = {
 };
 constexpr engine::FieldDef prod_fields[] = {
     ENGINE_FIELD(4000, prod_rec, code, Text, Unique),
-    ENGINE_FIELD(4001, prod_rec, ean, Text, Unique),
+    ENGINE_FIELD(4001, prod_rec, ean, Text, UniqueNonEmpty),
     ENGINE_FIELD(4002, prod_rec, name, Text, Duplicates),
     ENGINE_FIELD(4003, prod_rec, klass, Int16, Duplicates),
     ENGINE_FIELD(4004, prod_rec, stock, Int32, None),

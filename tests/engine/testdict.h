@@ -36,7 +36,7 @@ struct total_rec {
 };                   // 3003: compound (seller, date) unique
 struct prod_rec {
     char code[10];  // 4000 unique
-    char ean[14];   // 4001 unique
+    char ean[14];   // 4001 unique, an empty one left out
     char name[31];  // 4002 duplicates
     int16_t klass;  // 4003 duplicates (signed 16)
     int32_t stock;  // 4004

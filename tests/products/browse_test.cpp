@@ -128,7 +128,7 @@ TEST_F(Browse, NewProductIsStoredWithF10)
 TEST_F(Browse, NewProductWithATakenKeyIsRefused)
 {
     small_shop();
-    std::string taken_code, taken_ean, empty_code, unvisited_ean;
+    std::string taken_code, taken_ean, empty_code;
     keys({'t', 'u'});
     // A taken code, refused when the field is left.
     type("1001");
@@ -149,27 +149,75 @@ TEST_F(Browse, NewProductWithATakenKeyIsRefused)
     note_error(&empty_code);
     key(kit::K_ENTER);
     key(kit::K_ESC);
-    // A product without an EAN, then another: the second one's EAN, never
-    // visited, is taken by the first.
-    key('u');
-    type("4001");
-    key(kit::K_F10);
-    key('u');
-    type("4002");
-    key(kit::K_F10);
-    note_error(&unvisited_ean);
-    key(kit::K_ENTER);
-    kit::test::at_wait(
-        [] { EXPECT_STREQ(kit::item_name(kit::form_current_cell(tq5.tq52_fm)), "EANkoodi"); });
-    key(kit::K_ESC);
     keys({'l', 'l'});
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(taken_code, "On jo k\x84yt\x94ss\x84!");
     EXPECT_EQ(taken_ean, "On jo k\x84yt\x94ss\x84!");
     EXPECT_NE(empty_code, "");
-    EXPECT_EQ(unvisited_ean, "On jo k\x84yt\x94ss\x84!");
     reopen();
-    EXPECT_EQ(codes(), "1001 1002 1010 2001 4001");
+    EXPECT_EQ(codes(), "1001 1002 1010 2001");
+}
+
+// Loose goods and the shop's own products have no EAN code. An empty EAN
+// code is no code: any number of products go without one, new or changed;
+// a real one stays one product's, also when the F10 check meets it.
+TEST_F(Browse, ProductsWithoutAnEanCode)
+{
+    small_shop();
+    struct Case {
+        const char* code;
+        const char* ean;
+        const char* refused;
+    } cases[] = {
+        {"4001", "", ""},
+        {"4002", "", ""},               // two without: both stored
+        {"4003", "6410000040030", ""},  // a real one beside them
+        {"4004", "6410000040030", "On jo k\x84yt\x94ss\x84!"},
+    };
+    std::string errors[std::size(cases)];
+    key('t');
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        key('u');
+        type(cases[i].code);
+        if (*cases[i].ean) {
+            key(kit::K_TAB);
+            type(cases[i].ean);
+        }
+        key(kit::K_F10);
+        if (*cases[i].refused) {
+            note_error(&errors[i]);
+            key(kit::K_ENTER);
+            key(kit::K_ESC);
+        }
+    }
+    // 4001 renamed, 4003's EAN code taken away.
+    keys({'h', 't'});
+    type("4001");
+    key(kit::K_ENTER);
+    keys({'m', kit::K_TAB, kit::K_TAB});
+    type("irtokarkki");
+    key(kit::K_F10);
+    std::string changed;
+    note_error(&changed);
+    keys({'h', 't'});
+    type("4003");
+    keys({kit::K_ENTER, 'm', kit::K_TAB, kit::K_END});
+    for (int i = 0; i < 13; ++i)
+        key(kit::K_BKSP);
+    key(kit::K_F10);
+    keys({'l', 'l'});
+    EXPECT_EQ(run(), 0);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(errors[i], cases[i].refused) << cases[i].code;
+    EXPECT_EQ(changed, "");
+    reopen();
+    EXPECT_EQ(codes(), "1001 1002 1010 2001 4001 4002 4003");
+    std::vector<stored> all = products();
+    EXPECT_STREQ(all[4].rec.nimike, "Irtokarkki");
+    for (size_t i : {4, 5, 6})
+        EXPECT_STREQ(all[i].rec.EANkoodi, "") << all[i].rec.tuotekdi;
+    std::string report;
+    EXPECT_EQ(engine::check_database(0, &report), 0) << report;
 }
 
 TEST_F(Browse, ChangeKeepsTheAddressAndRefusesAnotherProductsCode)

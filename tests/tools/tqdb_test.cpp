@@ -199,6 +199,8 @@ TEST_F(Tqdb, CheckNamesEachKindOfFault)
         {"INSERT INTO \"testdb.nw_key\" VALUES (4000, x'5031', 2)", "record of another type"},
         {"INSERT INTO \"testdb.nw_key\" VALUES (4999, x'41', 5)",
          "key 4999 of record 5: no such key"},
+        {"INSERT INTO \"testdb.nw_key\" VALUES (4001, x'', 5)",
+         "key 4001 of record 5: an empty text, which the key leaves out"},
         {"UPDATE \"testdb.nw_rec\" SET rtype = 10004 WHERE dba = 3", "member of another type"},
         {"UPDATE \"testdb.nw_set\" SET ord = x'00' WHERE member = 4 AND setno = 20005",
          "bad order value"},
