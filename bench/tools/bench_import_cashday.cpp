@@ -54,8 +54,8 @@ void write_cashdays(const std::string& path, int n)
                          "slot[0].method_code=\"KATE\" slot[0].amount=%d total=%d "
                          "received=%d retail_sum=%d margin=%d net_total=%d net_margin=%d "
                          "@connect=PVM_MYY:%d\n",
-                         dba, voucher, date, 800 + at / 100 % 1000, 1 + voucher % 9, total,
-                         total, total, total, total / 3, total * 100 / 122, total / 4, day);
+                         dba, voucher, date, 800 + at / 100 % 1000, 1 + voucher % 9, total, total,
+                         total, total, total / 3, total * 100 / 122, total / 4, day);
         } else {
             unsigned h = static_cast<unsigned>(i) * 2654435761u;
             int price = static_cast<int>(50 + h % 5000);

@@ -17,8 +17,7 @@ namespace tqdbbench {
 
 [[noreturn]] inline void die(const char* what)
 {
-    std::fprintf(stderr, "bench: %s: %d %s\n", what, engine::status_word,
-                 engine::last_message());
+    std::fprintf(stderr, "bench: %s: %d %s\n", what, engine::status_word, engine::last_message());
     std::exit(1);
 }
 
