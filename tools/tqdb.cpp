@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/admin.h"
 #include "engine/db.h"
 #include "kit/charset.h"
+#include "tools/import_scratch.h"
 
 namespace {
 
@@ -95,6 +95,8 @@ const char HELP[] =
     "  - on import dba= and OWNER are labels local to the file (any word without\n"
     "    blanks, digits too): the records get new addresses, and an OWNER refers\n"
     "    to the record that carries that label anywhere in the file\n"
+    "  - the labels are kept in a scratch file of the temporary directory\n"
+    "    ($TMPDIR, else /var/tmp or /tmp), not in memory: a big file needs room there\n"
     "  - empty lines and lines beginning with '#' are skipped\n"
     "A bad line is reported with its number and nothing is stored.\n";
 
@@ -255,16 +257,28 @@ int cmd_dump(Out& o, int argc, char** argv)
     return rc;
 }
 
-// One parsed line of an import file.
+// The set connections of one import line.
 struct Connect {
     const engine::SetDef* set;
     std::string owner;  // label
-    int line;
+    bool waits;         // for an owner given further on
 };
 
+// Stores the lines of an import file as they come, their set connections
+// with them: a connection whose owner comes later waits in the scratch
+// file until the owner's line, so every set gets its members in the order
+// of the lines. The caller's transaction makes it all or nothing.
 class Importer {
  public:
-    Importer(Out& o, const engine::Dictionary& d) : o_(o), d_(d) {}
+    Importer(Out& o, const engine::Dictionary& d) : o_(o), d_(d), owner_of_(d.sets.size()) {}
+
+    bool open()
+    {
+        if (scratch_.open())
+            return true;
+        std::fprintf(o_.err, "tqdb: %s\n", scratch_.error().c_str());
+        return false;
+    }
 
     bool line(const std::string& text, int no)
     {
@@ -351,7 +365,7 @@ class Importer {
                 } else if (owner.empty() || owner == "0") {
                     return bad(no, "set " + sname + " needs an owner label");
                 }
-                connects_.push_back({s, owner, no});
+                connects_.push_back({s, owner, false});
                 continue;
             }
             size_t fi = hint < r->fields.size() && name == r->fields[hint].name ? hint : 0;
@@ -374,38 +388,108 @@ class Importer {
         engine::DbAddr dba = 0;
         engine::crget(&dba, 0);
         if (!label.empty()) {
-            if (labels_.count(label))
+            int kept = scratch_.keep(label, dba);
+            if (kept < 0)
+                return bad(no, scratch_.error());
+            if (kept == 0)
                 return bad(no, "label " + label + " given twice");
-            labels_[label] = dba;
+            if (!connect_waiting(label, dba, no))
+                return false;
         }
-        for (auto& c : connects_)
-            pending_.push_back({dba, c});
-        return true;
+        return connect_line(dba, no);
     }
 
+    // After the last line: a connection still waiting has no owner.
     bool finish()
     {
-        for (auto& [member, c] : pending_) {
-            if (c.set->owner != engine::SYSTEM) {
-                auto it = labels_.find(c.owner);
-                if (it == labels_.end())
-                    return bad(c.line, "no record with dba=" + c.owner);
-                if (engine::crset(&it->second, 0) != 0)
-                    return bad(c.line, engine::last_message());
-                if (engine::setor(c.set->number, 0) != 0)
-                    return bad(c.line,
-                               std::string("dba=") + c.owner + " cannot own " + c.set->name);
-            }
-            if (engine::crset(&member, 0) != 0)
-                return bad(c.line, engine::last_message());
-            int16_t s = engine::connect(c.set->number, 0);
-            if (s != 0)
-                return bad(c.line, std::string(c.set->name) + ": " + engine::last_message());
+        ImportScratch::Waiting w;
+        int got = scratch_.first_waiting(&w);
+        if (got < 0) {
+            std::fprintf(o_.err, "tqdb: %s\n", scratch_.error().c_str());
+            return false;
         }
-        return true;
+        return got == 0 || bad(w.line, "no record with dba=" + w.label);
     }
 
  private:
+    // Makes the record `label` (at `owner`) the current owner of `set`,
+    // unless it is already; the current record is then another one.
+    bool own(const engine::SetDef& set, const std::string& label, engine::DbAddr owner, int no)
+    {
+        std::string& current = owner_of_[static_cast<size_t>(&set - d_.sets.data())];
+        if (current == label)
+            return true;
+        if (engine::crset(&owner, 0) != 0)
+            return bad(no, engine::last_message());
+        if (engine::setor(set.number, 0) != 0)
+            return bad(no, "dba=" + label + " cannot own " + set.name);
+        current = label;
+        return true;
+    }
+
+    bool join(const engine::SetDef& set, int no)
+    {
+        if (engine::connect(set.number, 0) != 0)
+            return bad(no, std::string(set.name) + ": " + engine::last_message());
+        return true;
+    }
+
+    // The connections of earlier lines that waited for `label`, just stored
+    // at `self`, which is current again afterwards.
+    bool connect_waiting(const std::string& label, engine::DbAddr self, int no)
+    {
+        if (!scratch_.any_waiting())
+            return true;
+        bool moved = false;
+        int got = scratch_.take_waiting(label, [&](const ImportScratch::Waiting& w) {
+            const engine::SetDef* set = set_of(d_, w.set);
+            moved = true;
+            if (!own(*set, label, self, w.line))
+                return false;
+            if (engine::crset(&w.member, 0) != 0)
+                return bad(w.line, engine::last_message());
+            return join(*set, w.line);
+        });
+        if (got < 0)
+            return bad(no, scratch_.error());
+        if (got == 0)
+            return false;
+        if (moved && engine::crset(&self, 0) != 0)
+            return bad(no, engine::last_message());
+        return true;
+    }
+
+    // The line's own connections of record `self`, the current record: the
+    // owners first (each set keeps its own), then the joins.
+    bool connect_line(engine::DbAddr self, int no)
+    {
+        bool moved = false;
+        for (Connect& c : connects_) {
+            if (c.set->owner == engine::SYSTEM ||
+                owner_of_[static_cast<size_t>(c.set - d_.sets.data())] == c.owner)
+                continue;
+            engine::DbAddr owner = 0;
+            int found = scratch_.find(c.owner, &owner);
+            if (found < 0)
+                return bad(no, scratch_.error());
+            if (found == 0) {
+                c.waits = true;
+                if (!scratch_.wait(c.owner, c.set->number, self, no))
+                    return bad(no, scratch_.error());
+                continue;
+            }
+            if (!own(*c.set, c.owner, owner, no))
+                return false;
+            moved = true;
+        }
+        if (moved && engine::crset(&self, 0) != 0)
+            return bad(no, engine::last_message());
+        for (const Connect& c : connects_)
+            if (!c.waits && !join(*c.set, no))
+                return false;
+        return true;
+    }
+
     bool bad(int no, const std::string& what)
     {
         std::fprintf(o_.err, "tqdb: line %d: %s\n", no, kit::to_utf8(what).c_str());
@@ -451,8 +535,8 @@ class Importer {
 
     Out& o_;
     const engine::Dictionary& d_;
-    std::map<std::string, engine::DbAddr> labels_;
-    std::vector<std::pair<engine::DbAddr, Connect>> pending_;
+    ImportScratch scratch_;
+    std::vector<std::string> owner_of_;  // label of each set's current owner
     // Reused from line to line.
     const engine::RecordDef* last_ = nullptr;
     std::vector<uint8_t> rec_;
@@ -537,7 +621,7 @@ int cmd_import(Out& o, int argc, char** argv)
     if (open_one(o, argv[0]))
         return 1;
     Importer imp(o, *engine::db_dictionary(0));
-    bool ok = engine::tx_begin("import") == 0;
+    bool ok = imp.open() && engine::tx_begin("import") == 0;
     std::string text;
     int no = 0, got = 1;
     while (ok && (got = in->next(&text, &why)) == 1)

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/common/raw_sqlite.h"
+#include "bench/tools/tqdb_bench.h"
 #include "databases/tq5db.h"
 #include "engine/admin.h"
 #include "engine/db.h"
@@ -34,13 +35,7 @@
 namespace {
 
 using namespace rawbench;
-
-[[noreturn]] void die(const char* what)
-{
-    std::fprintf(stderr, "bench_tqdb: %s: %d %s\n", what, engine::status_word,
-                 engine::last_message());
-    std::exit(1);
-}
+using namespace tqdbbench;
 
 // Product i: codes in file order, EAN codes, names and sort codes scattered
 // (a scrambling bijection), so that three of the four keys go in at random
@@ -83,50 +78,10 @@ void write_import_file(const std::string& path, int n)
         die("import file");
 }
 
-double now()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-int run_tqdb(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "tqdb");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    FILE* out = std::fopen("/dev/null", "w");
-    int rc = tqdb_run(static_cast<int>(args.size()), argv.data(), out, stderr);
-    std::fclose(out);
-    return rc;
-}
-
-// A fresh directory with the shop's product register made by tqdb init.
-struct Dir {
-    std::string path;
-    Dir()
-    {
-        char tmpl[] = "/tmp/tq_bench_tqdb_XXXXXX";
-        if (!::mkdtemp(tmpl))
-            die("mkdtemp");
-        path = tmpl;
-        ::setenv("DBFPATH", path.c_str(), 1);
-        if (run_tqdb({"init", "tq5db"}) != 0)
-            die("init");
-    }
-    ~Dir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 // The engine's calls alone: the same records by fillnew in one transaction.
 double import_calls(int n)
 {
-    Dir d;
+    Dir d("tq5db");
     double t = now();
     if (engine::open("tq5db", "x") || engine::tx_begin("import"))
         die("open");
@@ -233,12 +188,8 @@ std::map<int, Figures> g_figures;
 void BM_import_and_check(benchmark::State& st)
 {
     int n = static_cast<int>(st.range(0));
-    char tmpl[] = "/tmp/tq_bench_file_XXXXXX";
-    int fd = ::mkstemp(tmpl);
-    if (fd < 0)
-        die("mkstemp");
-    ::close(fd);
-    write_import_file(tmpl, n);
+    std::string file = temp_file();
+    write_import_file(file, n);
     std::vector<double> tq, calls, raw, rows, check, rcheck;
     int turn = 0;
     for (auto _ : st) {
@@ -247,9 +198,9 @@ void BM_import_and_check(benchmark::State& st)
         if (raw_first)
             raw.push_back(import_raw(n, &raw_dir));
         {
-            Dir d;
+            Dir d("tq5db");
             double t = now();
-            if (run_tqdb({"import", "tq5db", tmpl}) != 0)
+            if (run_tqdb({"import", "tq5db", file}) != 0)
                 die("import");
             tq.push_back(now() - t);
             t = now();
@@ -267,7 +218,7 @@ void BM_import_and_check(benchmark::State& st)
         calls.push_back(import_calls(n));
         rows.push_back(import_raw_rows(n));
     }
-    ::unlink(tmpl);
+    ::unlink(file.c_str());
     double per = 1e6 / n;
     Figures f{median(tq) * per,   median(calls) * per, median(raw) * per,
               median(rows) * per, median(check) * per, median(rcheck) * per};

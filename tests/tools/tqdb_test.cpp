@@ -146,6 +146,12 @@ TEST_F(Tqdb, BadLinesAreRefusedWithTheirNumberAndNothingStored)
         {"day dba=d day=6", "label d given twice"},
         {"day day", "expected name=value"},
         {"day who=\"a\tb\"", "U+0009 has no CP437 form"},  // a control character as itself
+        {"head number=9 @connect=DAY_HEAD:d @connect=DAY_HEAD:d", "already a member"},
+        // A connection to a label that comes later is told at its own line.
+        {"head number=9 @connect=DAY_HEAD:later\nday day=7", "no record with dba=later"},
+        {"head number=9 @connect=DAY_HEAD:x\nhead dba=x number=10", "x cannot own DAY_HEAD"},
+        {"head number=9 @connect=DAY_HEAD:x @connect=DAY_HEAD:d\nday dba=x day=8",
+         "already a member"},
     };
     cases[14] = {"head number=9 @connect=DAY_HEAD:h", "cannot own DAY_HEAD"};
     for (const Case& c : cases) {
@@ -159,6 +165,61 @@ TEST_F(Tqdb, BadLinesAreRefusedWithTheirNumberAndNothingStored)
         EXPECT_EQ(d.out, "");
     }
     ASSERT_EQ(tqdb({"import", "testdb", write("ok.txt", good)}).rc, 0);
+}
+
+// The codes of the lines of head `number` in HEAD_LINE, in the set's order.
+std::vector<std::string> lines_of(int32_t number)
+{
+    std::vector<std::string> codes;
+    EXPECT_EQ(engine::keyfind(HEAD_NUMBER, &number, 0), 0);
+    EXPECT_EQ(engine::setor(HEAD_LINE, 0), 0);
+    for (int16_t s = engine::findfm(HEAD_LINE, 0); s == 0; s = engine::findnm(HEAD_LINE, 0)) {
+        line_rec l{};
+        engine::recread(&l, 0);
+        codes.emplace_back(l.code);
+    }
+    return codes;
+}
+
+// An owner may come after its members; every set still gets its members in
+// the order of the lines, whether their owner was known at their line or not.
+TEST_F(Tqdb, ForwardReferencesJoinInTheOrderOfTheLines)
+{
+    ASSERT_EQ(tqdb({"init", "testdb"}).rc, 0);
+    const std::string file =
+        "line code=\"A\" @connect=HEAD_LINE:h1\n"
+        "head dba=h1 number=1 @connect=DAY_HEAD:d\n"
+        "line code=\"B\" @connect=HEAD_LINE:h1\n"
+        "line code=\"C\" @connect=HEAD_LINE:h2\n"
+        "line code=\"D\" @connect=HEAD_LINE:h1\n"
+        "head dba=h2 number=2 @connect=DAY_HEAD:d\n"
+        "line code=\"E\" @connect=HEAD_LINE:h2\n"
+        "line code=\"F\" @connect=HEAD_LINE:h1\n"
+        "day dba=d day=1 @connect=sys_open:0\n"
+        "head dba=h3 number=3 @connect=DAY_HEAD:d\n"
+        "line code=\"G\" @connect=HEAD_LINE:h3 @connect=HEAD_LINE:h1\n";
+    Result r = tqdb({"import", "testdb", write("f.txt", file)});
+    ASSERT_EQ(r.rc, 1);  // G cannot be in HEAD_LINE twice
+    EXPECT_NE(r.err.find("line 11: HEAD_LINE"), std::string::npos) << r.err;
+    EXPECT_EQ(tqdb({"dump", "testdb"}).out, "");
+    r = tqdb({"import", "testdb", write("f.txt", file.substr(0, file.rfind(" @connect")) + "\n")});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(tqdb({"check", "testdb"}).rc, 0);
+    ASSERT_EQ(engine::open("testdb", "x"), 0);
+    EXPECT_EQ(lines_of(1), (std::vector<std::string>{"A", "B", "D", "F"}));
+    EXPECT_EQ(lines_of(2), (std::vector<std::string>{"C", "E"}));
+    EXPECT_EQ(lines_of(3), (std::vector<std::string>{"G"}));
+    int32_t day = 1;
+    ASSERT_EQ(engine::keyfind(DAY_KEY, &day, 0), 0);
+    ASSERT_EQ(engine::setor(DAY_HEAD, 0), 0);
+    std::vector<int32_t> heads;
+    for (int16_t s = engine::findfm(DAY_HEAD, 0); s == 0; s = engine::findnm(DAY_HEAD, 0)) {
+        head_rec h{};
+        engine::recread(&h, 0);
+        heads.push_back(h.number);
+    }
+    EXPECT_EQ(heads, (std::vector<int32_t>{1, 2, 3}));
+    engine::close();
 }
 
 TEST_F(Tqdb, CheckFindsDisagreements)
