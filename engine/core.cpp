@@ -396,6 +396,8 @@ void after_rollback()
 Writer::Writer()
 {
     stop_walks();
+    if (!eng().tx)
+        eng().commit_unknown = false;
     int rc = run_tx(SP_BEGIN);
     if (rc != SQLITE_DONE) {
         rc_ = rc;
@@ -701,6 +703,7 @@ int16_t tx_begin(const char* name)
         return sqlite_fail(rc, "begin");
     e.tx = true;
     e.tx_failed = false;
+    e.commit_unknown = false;
     e.tx_name = name ? name : "";
     return result(DONE);
 }

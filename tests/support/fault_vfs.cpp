@@ -122,6 +122,8 @@ int x_sync(sqlite3_file* f, int flags)
     if (fs.log_commit_sync > 0 && s->frames && name && ends_with(*name, "-wal") &&
         --fs.log_commit_sync == 0) {
         fs.fired = true;
+        if (--fs.log_commit_syncs > 0)
+            fs.log_commit_sync = 1;
         return SQLITE_IOERR_FSYNC;
     }
     if (fire())

@@ -16,6 +16,7 @@ struct Faults {
     // n > 0: the nth commit sync of a write-ahead log from now fails (a sync
     // of a "-wal" file after frames were written to it, not of its header).
     int log_commit_sync = 0;
+    int log_commit_syncs = 1;  // that one and the ones after it fail, so many in all
     bool fired = false;          // a fault was injected
 };
 Faults& faults();

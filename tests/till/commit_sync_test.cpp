@@ -1,6 +1,8 @@
 // The log's sync at the commit of a posting fails once: whatever the till
 // then tells, every later start finds the same, whether the till ends
 // cleanly, is killed, or the power goes before anything more is synced.
+#include <unistd.h>
+
 #include <functional>
 #include <vector>
 
@@ -29,6 +31,30 @@ void PrintTo(const SyncCase& c, std::ostream* os)
     *os << c.what;
 }
 
+// The rows of a window's text as one line: borders and the blanks that
+// wrapping leaves at row ends go.
+std::string flat(const std::string& screen)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < screen.size()) {
+        size_t end = screen.find('\n', at);
+        std::string row = screen.substr(at, end - at);
+        at = end == std::string::npos ? screen.size() : end + 1;
+        size_t b = row.find('\xba');  // the double border's side
+        size_t e = row.rfind('\xba');
+        if (b == std::string::npos || e == b)
+            continue;
+        row = row.substr(b + 1, e - b - 1);
+        while (!row.empty() && row.back() == ' ')
+            row.pop_back();
+        if (!out.empty())
+            out += ' ';
+        out += row;
+    }
+    return out;
+}
+
 bool voucher_stored(int32_t nro)
 {
     return engine::keyfind(tq1db::MYYNTI_NRO, &nro, 0) == 0;
@@ -42,7 +68,7 @@ void remove_day()
     ASSERT_EQ(engine::disdel(0), 0);
 }
 
-class CommitSync : public Posting, public ::testing::WithParamInterface<SyncCase> {
+class FaultyShop : public Posting {
  protected:
     void SetUp() override
     {
@@ -55,17 +81,36 @@ class CommitSync : public Posting, public ::testing::WithParamInterface<SyncCase
         faultvfs::faults() = {};
         Posting::TearDown();
     }
-    // What the databases of dir hold of the posting.
-    bool stored_in(const std::string& dir, const SyncCase& c)
+    // The files now, as a kill and as a power cut leave them.
+    void snapshot()
     {
+        faultvfs::copy_files(dir_, dir_ + "/killed", Ending::AfterKill);
+        faultvfs::copy_files(dir_, dir_ + "/powercut", Ending::AfterPowerCut);
+    }
+    // Runs in the shop directory dir, then back in the test's own.
+    template <class F>
+    void in(const std::string& dir, F f)
+    {
+        ASSERT_EQ(::chdir(dir.c_str()), 0);
         ::setenv("DBFPATH", dir.c_str(), 1);
-        EXPECT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0) << dir << engine::last_message();
-        bool there = c.stored();
-        EXPECT_EQ(engine::close(), 0);
+        f();
         ::setenv("DBFPATH", dir_.c_str(), 1);
+        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    }
+    // What the databases of dir hold of the posting.
+    bool stored_in(const std::string& dir, const std::function<bool()>& stored)
+    {
+        bool there = false;
+        in(dir, [&] {
+            EXPECT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0) << dir << engine::last_message();
+            there = stored();
+            EXPECT_EQ(engine::close(), 0);
+        });
         return there;
     }
 };
+
+class CommitSync : public FaultyShop, public ::testing::WithParamInterface<SyncCase> {};
 
 TEST_P(CommitSync, WhatTheTillToldIsWhatEveryLaterStartFinds)
 {
@@ -91,8 +136,7 @@ TEST_P(CommitSync, WhatTheTillToldIsWhatEveryLaterStartFinds)
         told = told || now;
         if (!snapped && (now || last)) {
             snapped = true;
-            faultvfs::copy_files(dir_, dir_ + "/killed", Ending::AfterKill);
-            faultvfs::copy_files(dir_, dir_ + "/powercut", Ending::AfterPowerCut);
+            snapshot();
         }
     };
     for (int i = 0; i < c.answers; ++i) {
@@ -109,9 +153,9 @@ TEST_P(CommitSync, WhatTheTillToldIsWhatEveryLaterStartFinds)
     ASSERT_TRUE(snapped);
     SCOPED_TRACE(seen);
     const bool said_stored = !told;
-    EXPECT_EQ(stored_in(dir_, c), said_stored) << "ended cleanly";
-    EXPECT_EQ(stored_in(dir_ + "/killed", c), said_stored) << "killed";
-    EXPECT_EQ(stored_in(dir_ + "/powercut", c), said_stored) << "power cut";
+    EXPECT_EQ(stored_in(dir_, c.stored), said_stored) << "ended cleanly";
+    EXPECT_EQ(stored_in(dir_ + "/killed", c.stored), said_stored) << "killed";
+    EXPECT_EQ(stored_in(dir_ + "/powercut", c.stored), said_stored) << "power cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,6 +212,53 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return n;
     });
+
+// The log's sync fails again when the engine overwrites the failed commit:
+// the till ends at once naming the voucher that may be stored, and its next
+// start, whichever way it ended, tells the last voucher stored.
+TEST_F(FaultyShop, CommitLeftUnsettledEndsTheTillAndTheNextStartTellsTheLastVoucher)
+{
+    start_kit();
+    play({"M", "@E", "2001", "@E", "2", "@E"});
+    at_wait([] {
+        faultvfs::faults() = {};
+        faultvfs::faults().log_commit_sync = 1;
+        faultvfs::faults().log_commit_syncs = 2;
+    });
+    key(kit::K_F10);
+    answer(kit::K_ENTER);  // the engine's window
+    at_wait([this] { snapshot(); });
+    answer(kit::K_ENTER);
+    EXPECT_EQ(run_till("111"), 1);
+    EXPECT_EQ(faultvfs::faults().log_commit_syncs, 0) << "both failed";
+    faultvfs::faults() = {};
+    ASSERT_EQ(shown().size(), 2u);
+    const char told[] =
+        "Tosite 1 voi olla tallennettu tai jäädä tallentamatta: levy ilmoitti virheestä. "
+        "Tarkista se ennen kuin kirjaat sen uudelleen.";
+    EXPECT_NE(flat(shown()[1].screen).find(told), std::string::npos) << shown()[1].screen;
+    EXPECT_NE(console().find(told), std::string::npos) << console();
+    for (const char* ending : {"", "/killed", "/powercut"}) {
+        SCOPED_TRACE(ending);
+        const std::string dir = dir_ + ending;
+        const bool stored = stored_in(dir, [] { return voucher_stored(1); });
+        in(dir, [&] {
+            shown().clear();
+            start_kit();
+            answer(kit::K_ENTER);
+            quit_till();
+            EXPECT_EQ(run_till("111"), 0);
+            ASSERT_FALSE(shown().empty());
+            EXPECT_NE(flat(shown()[0].screen)
+                          .find(std::string("Edellinen ajo päättyi levyvirheeseen: tarkista "
+                                            "tosite 1. Viimeksi tallennettu tosite on ") +
+                                (stored ? "1" : "0") + "."),
+                      std::string::npos)
+                << shown()[0].screen;
+            EXPECT_EQ(file("kesken.log"), "") << "told once";
+        });
+    }
+}
 
 }  // namespace
 }  // namespace tilltest
