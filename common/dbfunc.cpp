@@ -142,8 +142,8 @@ void dd_commit_unknown_tell(const char* found)
         line[0] = '\0';
     std::fclose(f);
     std::string what(line, std::strcspn(line, "\r\n"));
-    std::string text = "Edellinen ajo päättyi levyvirheeseen: tarkista " +
-                       kit::from_utf8_lenient(what) + ".";
+    std::string text =
+        "Edellinen ajo päättyi levyvirheeseen: tarkista " + kit::from_utf8_lenient(what) + ".";
     if (found)
         text = text + " " + found;
     kit::beep();

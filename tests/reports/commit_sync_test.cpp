@@ -1,6 +1,7 @@
 // The log's sync at the commit of one of tq8's postings fails once: what
 // tq8 then tells, every later start finds, whether tq8 ends cleanly, is
 // killed, or the power goes before anything more is synced.
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -27,7 +28,7 @@ void PrintTo(const SyncCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class CommitSync : public Reports, public ::testing::WithParamInterface<SyncCase> {
+class FaultyReports : public Reports {
  protected:
     void SetUp() override
     {
@@ -60,6 +61,8 @@ class CommitSync : public Reports, public ::testing::WithParamInterface<SyncCase
     }
 };
 
+class CommitSync : public FaultyReports, public ::testing::WithParamInterface<SyncCase> {};
+
 TEST_P(CommitSync, WhatTq8ToldIsWhatEveryLaterStartFinds)
 {
     const SyncCase& c = GetParam();
@@ -67,8 +70,8 @@ TEST_P(CommitSync, WhatTq8ToldIsWhatEveryLaterStartFinds)
     std::string seen;
     // The moment tq8 tells: the files as a kill or a power cut leaves them.
     auto look = [&, this](bool last) {
-        std::string all = std::string(kit::error_text()) + "|" + kit::message_text() + "|" +
-                          screen_text();
+        std::string all =
+            std::string(kit::error_text()) + "|" + kit::message_text() + "|" + screen_text();
         seen += all;
         bool now = all.find(c.told) != std::string::npos;
         told = told || now;
@@ -176,6 +179,47 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return n;
     });
+
+// The log's sync fails again when the engine overwrites the failed commit
+// of the seller totals: tq8 ends at once naming them, and its next start
+// tells to check them.
+TEST_F(FaultyReports, CommitLeftUnsettledEndsTq8AndTheNextStartTellsIt)
+{
+    prepare();
+    file_name("myyjat.txt");
+    std::string told;
+    kit::test::key(kit::K_ENTER);  // the engine's window
+    kit::test::at_wait([&told] { told = tqtest::window_text(screen_text()); });
+    kit::test::key(kit::K_ENTER);
+    fail_commit(1);
+    faultvfs::faults().log_commit_syncs = 2;
+    int code = -1;
+    try {
+        seller_summary_day(0, "MYYJAYHD", "PÄIVÄ", "TIEDOSTO", "04.03.1996", "");
+    } catch (const kit::test::Terminated& t) {
+        code = t.code;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(faultvfs::faults().log_commit_syncs, 0) << "both failed";
+    faultvfs::faults() = {};
+    EXPECT_NE(told.find("Päivän 04.03.1996 myyjäsummat voi olla tallennettu tai jäädä "
+                        "tallentamatta: levy ilmoitti virheestä. Tarkista se ennen kuin kirjaat "
+                        "sen uudelleen."),
+              std::string::npos)
+        << told;
+
+    start_kit();
+    answer(kit::K_ENTER);
+    answer('L');
+    EXPECT_EQ(run_tq8(), 0);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_NE(tqtest::window_text(shown_[0].screen)
+                  .find("Edellinen ajo päättyi levyvirheeseen: tarkista päivän 04.03.1996 "
+                        "myyjäsummat."),
+              std::string::npos)
+        << shown_[0].screen;
+    EXPECT_FALSE(std::filesystem::exists("kesken.log")) << "told once";
+}
 
 }  // namespace
 }  // namespace tq8test

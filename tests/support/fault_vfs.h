@@ -17,7 +17,7 @@ struct Faults {
     // of a "-wal" file after frames were written to it, not of its header).
     int log_commit_sync = 0;
     int log_commit_syncs = 1;  // that one and the ones after it fail, so many in all
-    bool fired = false;          // a fault was injected
+    bool fired = false;        // a fault was injected
 };
 Faults& faults();
 

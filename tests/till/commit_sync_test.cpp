@@ -17,42 +17,18 @@ using faultvfs::Ending;
 
 struct SyncCase {
     const char* what;
-    std::function<void()> setup;              // databases open, before the till starts
-    std::vector<const char*> keys;            // up to the posting key
-    int post_key;                             // the key that posts
-    int answers;                              // windows answered with Enter after it
-    bool quits;                               // the till goes on until Q
-    const char* told;                         // the words of "not stored"
-    std::function<bool()> stored;             // databases open: the posting is there
+    std::function<void()> setup;    // databases open, before the till starts
+    std::vector<const char*> keys;  // up to the posting key
+    int post_key;                   // the key that posts
+    int answers;                    // windows answered with Enter after it
+    bool quits;                     // the till goes on until Q
+    const char* told;               // the words of "not stored"
+    std::function<bool()> stored;   // databases open: the posting is there
 };
 
 void PrintTo(const SyncCase& c, std::ostream* os)
 {
     *os << c.what;
-}
-
-// The rows of a window's text as one line: borders and the blanks that
-// wrapping leaves at row ends go.
-std::string flat(const std::string& screen)
-{
-    std::string out;
-    size_t at = 0;
-    while (at < screen.size()) {
-        size_t end = screen.find('\n', at);
-        std::string row = screen.substr(at, end - at);
-        at = end == std::string::npos ? screen.size() : end + 1;
-        size_t b = row.find('\xba');  // the double border's side
-        size_t e = row.rfind('\xba');
-        if (b == std::string::npos || e == b)
-            continue;
-        row = row.substr(b + 1, e - b - 1);
-        while (!row.empty() && row.back() == ' ')
-            row.pop_back();
-        if (!out.empty())
-            out += ' ';
-        out += row;
-    }
-    return out;
 }
 
 bool voucher_stored(int32_t nro)
@@ -160,51 +136,82 @@ TEST_P(CommitSync, WhatTheTillToldIsWhatEveryLaterStartFinds)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPosting, CommitSync,
-    ::testing::Values(
-        SyncCase{"sale", nullptr, {"M", "@E", "2001", "@E", "2", "@E"}, kit::K_F10, 2, true,
-                 "Myyntiä 1 ei kirjattu, tietoja ei tallennettu", [] { return voucher_stored(1); }},
-        SyncCase{"payment",
-                 [] {
-                     myy h{};
-                     h.myynti_nro = 1;
-                     h.myynti_tapahtuma = 1;
-                     h.cash_day = 19960301;
-                     TQ_SET(h.slot[0].method_code, "KÄTE");
-                     h.slot[0].amount = 1000;
-                     TQ_SET(h.slot[1].method_code, "LASK");
-                     h.slot[1].amount = 30000;
-                     h.total = 31000;
-                     ASSERT_EQ(engine::fillnew(tq1db::MYY, &h, 0), 0);
-                     payment_method_rec m{};
-                     TQ_SET(m.mtapakoodi, "LASK");
-                     TQ_SET(m.method_name, "LASK");
-                     TQ_SET(m.method_kind, "LASK");
-                     m.order_no = 4;
-                     ASSERT_EQ(engine::fillnew(tq7db::PAYMENT_METHOD_REC, &m, 2), 0);
-                 },
-                 {"S", "@E", "1", "@E", "100"},
-                 kit::K_F10,
-                 2,
-                 true,
-                 "Suoritusta 2 ei kirjattu, tietoja ei tallennettu",
-                 [] { return voucher_stored(2); }},
-        SyncCase{"cash out", nullptr, {"O", "@E", "@E", "0", "@E", "-50"}, kit::K_F10, 2, true,
-                 "Kassatapahtumaa 1 ei kirjattu, tietoja ei tallennettu",
-                 [] { return voucher_stored(1); }},
-        SyncCase{"cash in", nullptr, {"O", "@E", "@E", "1", "@E", "20"}, kit::K_F10, 2, true,
-                 "Kassatapahtumaa 1 ei kirjattu, tietoja ei tallennettu",
-                 [] { return voucher_stored(1); }},
-        SyncCase{"void", nullptr, {"M", "@E", "1001", "@E", "2", "@E", "@T", "I", "@E", "@E"}, 'k',
-                 1, true, "Myyntiä ei mitätöity", [] { return voucher_stored(2); }},
-        SyncCase{"opening", [] { remove_day(); }, {"k"}, kit::K_F10, 2, false,
-                 "Kassapäivää 05.03.1996 ei avattu, tietoja ei tallennettu",
-                 [] {
-                     int32_t d = TODAY;
-                     return engine::keyfind(tq1db::KASSAPAIVA, &d, 0) == 0;
-                 }},
-        SyncCase{"closing", nullptr, {"Q", "k"}, kit::K_F10, 2, false,
-                 "Kassapäivää 05.03.1996 ei suljettu, tietoja ei tallennettu",
-                 [] { return engine::findfm(tq1db::SYS_PVM_2, 0) != 0; }}),
+    ::testing::Values(SyncCase{"sale",
+                               nullptr,
+                               {"M", "@E", "2001", "@E", "2", "@E"},
+                               kit::K_F10,
+                               2,
+                               true,
+                               "Myyntiä 1 ei kirjattu, tietoja ei tallennettu",
+                               [] { return voucher_stored(1); }},
+                      SyncCase{"payment",
+                               [] {
+                                   myy h{};
+                                   h.myynti_nro = 1;
+                                   h.myynti_tapahtuma = 1;
+                                   h.cash_day = 19960301;
+                                   TQ_SET(h.slot[0].method_code, "KÄTE");
+                                   h.slot[0].amount = 1000;
+                                   TQ_SET(h.slot[1].method_code, "LASK");
+                                   h.slot[1].amount = 30000;
+                                   h.total = 31000;
+                                   ASSERT_EQ(engine::fillnew(tq1db::MYY, &h, 0), 0);
+                                   payment_method_rec m{};
+                                   TQ_SET(m.mtapakoodi, "LASK");
+                                   TQ_SET(m.method_name, "LASK");
+                                   TQ_SET(m.method_kind, "LASK");
+                                   m.order_no = 4;
+                                   ASSERT_EQ(engine::fillnew(tq7db::PAYMENT_METHOD_REC, &m, 2), 0);
+                               },
+                               {"S", "@E", "1", "@E", "100"},
+                               kit::K_F10,
+                               2,
+                               true,
+                               "Suoritusta 2 ei kirjattu, tietoja ei tallennettu",
+                               [] { return voucher_stored(2); }},
+                      SyncCase{"cash out",
+                               nullptr,
+                               {"O", "@E", "@E", "0", "@E", "-50"},
+                               kit::K_F10,
+                               2,
+                               true,
+                               "Kassatapahtumaa 1 ei kirjattu, tietoja ei tallennettu",
+                               [] { return voucher_stored(1); }},
+                      SyncCase{"cash in",
+                               nullptr,
+                               {"O", "@E", "@E", "1", "@E", "20"},
+                               kit::K_F10,
+                               2,
+                               true,
+                               "Kassatapahtumaa 1 ei kirjattu, tietoja ei tallennettu",
+                               [] { return voucher_stored(1); }},
+                      SyncCase{"void",
+                               nullptr,
+                               {"M", "@E", "1001", "@E", "2", "@E", "@T", "I", "@E", "@E"},
+                               'k',
+                               1,
+                               true,
+                               "Myyntiä ei mitätöity",
+                               [] { return voucher_stored(2); }},
+                      SyncCase{"opening",
+                               [] { remove_day(); },
+                               {"k"},
+                               kit::K_F10,
+                               2,
+                               false,
+                               "Kassapäivää 05.03.1996 ei avattu, tietoja ei tallennettu",
+                               [] {
+                                   int32_t d = TODAY;
+                                   return engine::keyfind(tq1db::KASSAPAIVA, &d, 0) == 0;
+                               }},
+                      SyncCase{"closing",
+                               nullptr,
+                               {"Q", "k"},
+                               kit::K_F10,
+                               2,
+                               false,
+                               "Kassapäivää 05.03.1996 ei suljettu, tietoja ei tallennettu",
+                               [] { return engine::findfm(tq1db::SYS_PVM_2, 0) != 0; }}),
     [](const ::testing::TestParamInfo<SyncCase>& i) {
         std::string n = i.param.what;
         for (char& ch : n)
@@ -236,7 +243,8 @@ TEST_F(FaultyShop, CommitLeftUnsettledEndsTheTillAndTheNextStartTellsTheLastVouc
     const char told[] =
         "Tosite 1 voi olla tallennettu tai jäädä tallentamatta: levy ilmoitti virheestä. "
         "Tarkista se ennen kuin kirjaat sen uudelleen.";
-    EXPECT_NE(flat(shown()[1].screen).find(told), std::string::npos) << shown()[1].screen;
+    EXPECT_NE(tqtest::window_text(shown()[1].screen).find(told), std::string::npos)
+        << shown()[1].screen;
     EXPECT_NE(console().find(told), std::string::npos) << console();
     for (const char* ending : {"", "/killed", "/powercut"}) {
         SCOPED_TRACE(ending);
@@ -249,7 +257,7 @@ TEST_F(FaultyShop, CommitLeftUnsettledEndsTheTillAndTheNextStartTellsTheLastVouc
             quit_till();
             EXPECT_EQ(run_till("111"), 0);
             ASSERT_FALSE(shown().empty());
-            EXPECT_NE(flat(shown()[0].screen)
+            EXPECT_NE(tqtest::window_text(shown()[0].screen)
                           .find(std::string("Edellinen ajo päättyi levyvirheeseen: tarkista "
                                             "tosite 1. Viimeksi tallennettu tosite on ") +
                                 (stored ? "1" : "0") + "."),
