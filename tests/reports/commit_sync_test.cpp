@@ -208,6 +208,7 @@ TEST_F(FaultyReports, CommitLeftUnsettledEndsTq8AndTheNextStartTellsIt)
               std::string::npos)
         << told;
 
+    release_lists();  // as the end of the first run would
     start_kit();
     answer(kit::K_ENTER);
     answer('L');
