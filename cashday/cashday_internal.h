@@ -51,10 +51,11 @@ void tell_not_stored(const char* text);
 // Runs change() on day_buffer inside the transaction tx, or inside the
 // caller's, whose end then decides. Without a transaction a failure half-way
 // could leave the day in neither set, so nothing is done then. When nothing
-// was stored day_buffer gets back what it held and `refusal` is told.
-// 1 stored, 0 not.
+// was stored day_buffer gets back what it held and `refusal` is told; a
+// commit that may be stored or not ends the program naming `what`
+// (dd_commit_unknown). 1 stored, 0 not.
 template <class Change>
-int store_day_change(const char* tx, const char* refusal, Change change)
+int store_day_change(const char* tx, const char* refusal, const char* what, Change change)
 {
     const mpv before = day_buffer;
     int16_t begun = dd_tx_begin(tx);
@@ -66,6 +67,8 @@ int store_day_change(const char* tx, const char* refusal, Change change)
     bool stored = true;
     if (begun == 0)
         engine::tx_end(&stored);
+    if (!stored && begun == 0 && engine::commit_unknown())
+        dd_commit_unknown(what);
     if (!stored) {
         day_buffer = before;
         tell_not_stored(refusal);

@@ -32,7 +32,9 @@ int sulje_paiva(cashday_form_data* data)
     std::snprintf(line, sizeof line,
                   "Kassapäivää %s ei suljettu, tietoja ei tallennettu. Paina <enter>",
                   data->date_text);
-    return cashday::store_day_change("sulje_paiva", line, [data] {
+    char what[40];
+    std::snprintf(what, sizeof what, "kassapäivän %s sulkeminen", data->date_text);
+    return cashday::store_day_change("sulje_paiva", line, what, [data] {
         engine::crset(&current_day_address, tq1db::DB_KASSA);
         dd_check(0, "sulje_paiva/crset(mpv)");
         cashday::copy_code(day_buffer.closed_by, data->seller_code);

@@ -137,7 +137,9 @@ int avaa_paiva(cashday_form_data* data)
     std::snprintf(line, sizeof line,
                   "Kassapäivää %s ei avattu, tietoja ei tallennettu. Paina <enter>",
                   data->date_text);
-    return cashday::store_day_change("avaa_paiva", line, [data] {
+    char what[40];
+    std::snprintf(what, sizeof what, "kassapäivän %s avaus", data->date_text);
+    return cashday::store_day_change("avaa_paiva", line, what, [data] {
         std::memset(&day_buffer, 0, sizeof day_buffer);
         int32_t day = 0;
         date_to_long(data->date_text, &day, "DD.MM.YYYY");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 namespace {
 
 const char prefix[] = "DBV_3: ";
+// Left by a run that ended at a commit the disk did not settle.
+const char unknown_note[] = "kesken.log";
 bool opening = false;      // inside avaa_tietokanta's open
 std::string last_failure;  // the engine's cause of the last failed open
 // The keys read when "Ei" let a failed transaction go on; -1 when none.
@@ -48,6 +51,30 @@ void console_line(const char* text)
     }
 }
 
+// text word-wrapped in a window above the bottom rows, with prompt after
+// it, until a key; the key.
+int text_window(const std::string& text, const char* title, const char* prompt)
+{
+    const int cols = kit::screen_cols();
+    std::vector<std::string> rows = kit::wrap_words(text, cols - 2);
+    // Border, text, prompt, border; the bottom stays above the last row.
+    const int most = std::max(1, kit::screen_rows() - 4);
+    if (static_cast<int>(rows.size()) > most)
+        rows.resize(static_cast<size_t>(most));
+    const int height = static_cast<int>(rows.size()) + 3;
+    window_ptr w(kit::window_new(kit::screen_rows() - 2 - height + 1, 0, height, cols, -1,
+                                 kit::Border::Double, title));
+    if (w) {
+        kit::window_show(w.get());
+        for (size_t i = 0; i < rows.size(); ++i)
+            kit::window_print_at(w.get(), static_cast<int>(i), 0, rows[i].c_str());
+        const int row = static_cast<int>(rows.size());
+        kit::window_print_at(w.get(), row, 0, prompt);
+        kit::window_place_cursor(w.get(), row, static_cast<int>(std::strlen(prompt)));
+    }
+    return kit::wait_key();
+}
+
 }  // namespace
 
 short avaa_tietokanta(const char* names, const char* mode)
@@ -76,6 +103,52 @@ short avaa_tietokanta(const char* names, const char* mode)
         last_failure.clear();
     }
     return st;
+}
+
+void dd_commit_unknown(const char* what)
+{
+    std::string text = std::string(what) +
+                       " voi olla tallennettu tai jäädä tallentamatta: levy ilmoitti virheestä. "
+                       "Tarkista se ennen kuin kirjaat sen uudelleen.";
+    if (text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    console_line((text + "\n").c_str());
+    // The disk failed twice already: the note is what it can still keep.
+    if (FILE* f = std::fopen(unknown_note, "w")) {
+        std::fputs((kit::to_utf8(what) + "\n").c_str(), f);
+        std::fclose(f);
+    }
+    kit::beep();
+    text_window(text, " *** levyvirhe *** ", "Paina <enter> ");
+    engine::close();
+    kit::terminate(1);
+}
+
+bool dd_commit_unknown_noted()
+{
+    FILE* f = std::fopen(unknown_note, "r");
+    if (f != nullptr)
+        std::fclose(f);
+    return f != nullptr;
+}
+
+void dd_commit_unknown_tell(const char* found)
+{
+    FILE* f = std::fopen(unknown_note, "r");
+    if (f == nullptr)
+        return;
+    char line[120] = {};
+    if (std::fgets(line, sizeof line, f) == nullptr)
+        line[0] = '\0';
+    std::fclose(f);
+    std::string what(line, std::strcspn(line, "\r\n"));
+    std::string text =
+        "Edellinen ajo päättyi levyvirheeseen: tarkista " + kit::from_utf8_lenient(what) + ".";
+    if (found)
+        text = text + " " + found;
+    kit::beep();
+    text_window(text, " *** levyvirhe *** ", "Paina <enter> ");
+    std::remove(unknown_note);
 }
 
 short dd_tx_begin(const char* name)
@@ -132,27 +205,7 @@ void dd_dberr(int16_t status, const char* message)
     console_line((text + "\n").c_str());
     if (in_doomed_transaction())
         return;
-    const int cols = kit::screen_cols();
-    std::vector<std::string> rows = kit::wrap_words(text, cols - 2);
-    // Border, text, prompt, border; the bottom stays above the last row.
-    const int most = std::max(1, kit::screen_rows() - 4);
-    if (static_cast<int>(rows.size()) > most)
-        rows.resize(static_cast<size_t>(most));
-    const int height = static_cast<int>(rows.size()) + 3;
-    int key = 0;
-    {
-        window_ptr w(kit::window_new(kit::screen_rows() - 2 - height + 1, 0, height, cols, -1,
-                                     kit::Border::Double, " *** database error *** "));
-        if (w) {
-            kit::window_show(w.get());
-            for (size_t i = 0; i < rows.size(); ++i)
-                kit::window_print_at(w.get(), static_cast<int>(i), 0, rows[i].c_str());
-            kit::window_print_at(w.get(), static_cast<int>(rows.size()), 0,
-                                 "press <return> to continue ");
-            kit::window_place_cursor(w.get(), static_cast<int>(rows.size()), 27);
-        }
-        key = kit::wait_key();
-    }
+    int key = text_window(text, " *** database error *** ", "press <return> to continue ");
     if (key == kit::K_ESC) {
         engine::close();
         kit::fatal("dd_dberr:", message);

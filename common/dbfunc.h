@@ -26,6 +26,20 @@ void dd_status_line(char* out, int status);
 // carried over to it.
 short dd_tx_begin(const char* name);
 
+// After a failed commit that the engine could not settle
+// (engine::commit_unknown()): "<What> voi olla tallennettu tai jäädä
+// tallentamatta" (`what` as in "tosite 5", the first letter raised) with
+// the advice to check it before it is made again, in a window until a key
+// and on the console; `what` in "kesken.log" for the next start; then the
+// end (databases closed, exit code 1).
+void dd_commit_unknown(const char* what);
+// At start-up, the databases open: whether the last run ended so, and
+// "Edellinen ajo päättyi levyvirheeseen: tarkista <what>." with `found`
+// (what the databases now hold) in a window until a key; the note is then
+// removed.
+bool dd_commit_unknown_noted();
+void dd_commit_unknown_tell(const char* found);
+
 // The engine's error callback (installed by views_init): a window above the
 // bottom rows with the status and message; Esc there ends the program
 // (databases closed, exit code 1).

@@ -123,6 +123,7 @@ void close_all()
     e.tx = false;
     e.tx_failed = false;
     e.tx_name.clear();
+    e.shop = false;
 }
 
 int16_t open_fail(int16_t status, const std::string& detail)
@@ -277,12 +278,42 @@ int run_tx(TxStmt s)
     return rc;
 }
 
+std::string undo_failed_commit(int rc)
+{
+    Engine& e = eng();
+    e.commit_unknown = false;
+    if (!e.shop || rc != SQLITE_IOERR_FSYNC || !sqlite3_get_autocommit(e.conn))
+        return {};
+    // The next commit writes its frames where the failed one's begin (the
+    // log's index still ends before them) and breaks their checksum chain.
+    // The file's user version is a field nothing reads.
+    int version = 0;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(e.conn, "PRAGMA main.user_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    std::string sql = "BEGIN IMMEDIATE; PRAGMA main.user_version = " +
+                      std::to_string(version == INT32_MAX ? 0 : version + 1) + "; COMMIT";
+    int undone = exec(sql.c_str());
+    if (undone != SQLITE_OK && !sqlite3_get_autocommit(e.conn))
+        run_tx(TX_ROLLBACK);
+    e.checkpoint_rc = SQLITE_OK;
+    if (undone == SQLITE_OK)
+        return "; nothing of it is stored";
+    e.commit_unknown = true;
+    return std::string("; it may be stored all the same: undoing it failed too (") +
+           sqlite3_errstr(undone) + ")";
+}
+
 int16_t single_failed(int rc, const char* what)
 {
     Engine& e = eng();
     std::string d = what;
     d += ": ";
     d += sqlite3_errmsg(e.conn);
+    if (!e.tx)
+        d += undo_failed_commit(rc);
     if (e.tx && sqlite3_get_autocommit(e.conn)) {
         // SQLite dropped the whole transaction (I/O error): keep one open,
         // marked failed, as a failed savepoint does.
@@ -365,6 +396,8 @@ void after_rollback()
 Writer::Writer()
 {
     stop_walks();
+    if (!eng().tx)
+        eng().commit_unknown = false;
     int rc = run_tx(SP_BEGIN);
     if (rc != SQLITE_DONE) {
         rc_ = rc;
@@ -413,6 +446,8 @@ int16_t Writer::commit()
     }
     std::string msg = sqlite3_errmsg(e.conn);
     undo();
+    if (!e.tx)
+        msg += undo_failed_commit(rc);
     return fail(map_sqlite(rc), std::string("commit: ") + msg);
 }
 
@@ -610,6 +645,7 @@ int16_t open(const char* names, const char* mode)
     // After SQLite has rolled back what the files' journals hold.
     remove_stale_super_journals(e.dbs);
     e.selected = 0;
+    e.shop = shop;
     return result(DONE);
 }
 
@@ -672,6 +708,7 @@ int16_t tx_begin(const char* name)
         return sqlite_fail(rc, "begin");
     e.tx = true;
     e.tx_failed = false;
+    e.commit_unknown = false;
     e.tx_name = name ? name : "";
     return result(DONE);
 }
@@ -703,6 +740,7 @@ int16_t tx_end(bool* committed)
     if (!e.tx)
         return fail(E_TX_NONE, "end without a transaction");
     stop_walks();
+    e.commit_unknown = false;
     if (e.tx_failed) {
         return roll_back(e);
     }
@@ -728,6 +766,7 @@ int16_t tx_end(bool* committed)
         std::string m = sqlite3_errmsg(e.conn);
         if (!sqlite3_get_autocommit(e.conn))
             run_tx(TX_ROLLBACK);
+        m += undo_failed_commit(rc);
         forget_sequences();
         e.tx = false;
         e.tx_failed = false;
@@ -753,6 +792,11 @@ void tx_mark_failed()
 {
     if (eng().tx)
         eng().tx_failed = true;
+}
+
+bool commit_unknown()
+{
+    return eng().commit_unknown;
 }
 
 bool tx_active()

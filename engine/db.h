@@ -131,6 +131,13 @@ int16_t tx_begin(const char* name);  // E_TX_ACTIVE when one is open
 // negative status with *committed true: the transaction is stored, but a
 // sync after its commit point failed (the disk reported an error).
 int16_t tx_end(bool* committed = nullptr);
+// After a commit that failed (tx_end, or a write outside a transaction):
+// true when the engine could not make sure that nothing of it is stored. The
+// sync of the shop file's log failed at the commit, and again when the
+// engine overwrote what the log held of it; a later open may find it stored
+// or not. Otherwise a failed commit stores nothing, also after a crash or a
+// power cut.
+bool commit_unknown();
 int16_t tx_abort();     // rolls back; E_TX_NONE without one
 void tx_mark_failed();  // the open transaction's end aborts it
 bool tx_active();

@@ -202,6 +202,8 @@ struct Engine {
     sqlite3_stmt* txs[TX_STMT_COUNT] = {};
     std::vector<SetCursor*> live;   // set walks stepping or positioned by their member
     int checkpoint_rc = SQLITE_OK;  // a failed copy of the shop file's log since the last commit
+    bool shop = false;              // main is the shop file (write-ahead log)
+    bool commit_unknown = false;    // the last failed commit may be stored after all
 };
 
 // The shop file (shop.cpp). The database whose lock file fd is: its name in
@@ -270,6 +272,13 @@ int run_tx(TxStmt s);
 // statement by itself (or the whole transaction on an I/O error). Reports
 // such a failure as the Writer does and returns its status.
 int16_t single_failed(int rc, const char* what);
+// After a commit that failed (rc) and that SQLite has rolled back: when the
+// sync of the shop file's log failed, the commit's frames are whole in the
+// log, and the open after a kill or crash would replay them. They are
+// overwritten by a commit of the engine's own, so that nothing of them is
+// found whatever happens next. Sets commit_unknown when even that failed;
+// returns the words for the failure's message.
+std::string undo_failed_commit(int rc);
 // Stores the counted set sequences of the open databases (before a commit).
 int store_sequences();
 

@@ -338,6 +338,8 @@ int print_summary_day(const char* list, const char* period, const char* device,
     bool committed = false;
     engine::tx_end(&committed);
     finish_report(finished);
+    if (!committed && engine::commit_unknown())
+        dd_commit_unknown(("päivän " + std::string(day_text) + " myyjäsummat").c_str());
     if (!committed)
         tell_not_stored(day_text);
     return STATEMENT_PRINTED;

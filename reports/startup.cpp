@@ -116,6 +116,8 @@ int tq8_main(int argc, char** argv)
     print_free_memory_line();
     kit::delay(150);
     kit::clear_screen();
+    // The last run ended at a commit the disk left unsettled.
+    dd_commit_unknown_tell(nullptr);
 
     kit::Library* lib = kit::open_library(TQ8_LIBRARY);
     if (lib == nullptr)

@@ -36,6 +36,11 @@ bool run_posting(const char* name, int32_t voucher, const std::function<bool()>&
         engine::tx_mark_failed();
     bool committed = false;
     int16_t ended = engine::tx_end(&committed);
+    if (!committed && engine::commit_unknown()) {
+        char what[40];
+        std::snprintf(what, sizeof what, "tosite %ld", static_cast<long>(voucher));
+        dd_commit_unknown(what);
+    }
     if (!committed) {
         day_buffer = day_before;
         current_sale_address = sale_before;

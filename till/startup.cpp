@@ -144,6 +144,19 @@ int avaa_kanta()
     till_exit(1);
 }
 
+// The last run ended at a commit the disk left unsettled: the cashier
+// checks it against the last voucher stored.
+static void tell_last_stored_voucher()
+{
+    myy last{};
+    if (engine::keylast(tq1db::MYYNTI_NRO, tq1db::DB_KASSA) == engine::DONE)
+        engine::recread(&last, tq1db::DB_KASSA);
+    char found[60];
+    std::snprintf(found, sizeof found, "Viimeksi tallennettu tosite on %ld.",
+                  static_cast<long>(last.myynti_nro));
+    dd_commit_unknown_tell(found);
+}
+
 int16_t till_startup()
 {
     attach_cash_day_module();
@@ -169,6 +182,8 @@ int16_t till_startup()
     std::strcpy(default_cashier_code, default_seller_code);
 
     avaa_kanta();
+    if (dd_commit_unknown_noted())
+        tell_last_stored_voucher();
 
     current_day_address = 0;
     if (!find_open_day()) {

@@ -28,13 +28,18 @@ class Reports : public Shop {
     void TearDown() override
     {
         engine::close();
+        release_lists();
+        siv_reset();
+        Shop::TearDown();
+    }
+    // The lists prepare() made.
+    static void release_lists()
+    {
         for (kit::MemFile** mf :
              {&tq8.choices, &tq8.sellers, &tq8.method_names, &tq8.method_groups}) {
             kit::mf_free(*mf);
             *mf = nullptr;
         }
-        siv_reset();
-        Shop::TearDown();
     }
     // More records into a database of the shop (before prepare()).
     void add(const char* db, const std::string& records)

@@ -2,8 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
 
 namespace faultvfs {
 
@@ -16,6 +22,19 @@ Faults& faults()
 namespace {
 
 sqlite3_vfs* g_real = nullptr;
+
+// What a write or truncation replaced in a file since its last successful
+// sync, oldest first: the bytes that were there and the size it had.
+struct Undo {
+    sqlite3_int64 offset;
+    std::string old;
+    sqlite3_int64 old_size;
+};
+std::map<std::string, std::vector<Undo>>& unsynced()
+{
+    static std::map<std::string, std::vector<Undo>> u;
+    return u;
+}
 bool fire()
 {
     Faults& f = faults();
@@ -37,7 +56,10 @@ struct ShimFile {
     sqlite3_file base;
     sqlite3_file* real;
     std::string* name;
+    bool frames;  // written past a log's header since the last sync
 };
+
+constexpr sqlite3_int64 LOG_HEADER = 32;
 
 sqlite3_file* real_of(sqlite3_file* f)
 {
@@ -55,28 +77,63 @@ int x_read(sqlite3_file* f, void* b, int n, sqlite3_int64 o)
 {
     return real_of(f)->pMethods->xRead(real_of(f), b, n, o);
 }
+// Keeps what [offset, end) holds now, so that a power cut can bring it back.
+void remember(sqlite3_file* f, sqlite3_int64 offset, sqlite3_int64 end)
+{
+    const std::string* name = reinterpret_cast<ShimFile*>(f)->name;
+    if (!name || name->empty())
+        return;
+    sqlite3_int64 size = 0;
+    if (real_of(f)->pMethods->xFileSize(real_of(f), &size) != SQLITE_OK)
+        return;
+    Undo u{offset, {}, size};
+    if (offset < size) {
+        u.old.resize(static_cast<size_t>(std::min(end, size) - offset));
+        real_of(f)->pMethods->xRead(real_of(f), u.old.data(), static_cast<int>(u.old.size()),
+                                    offset);
+    }
+    unsynced()[*name].push_back(std::move(u));
+}
+
 int x_write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
     if (fire())
         return SQLITE_IOERR_WRITE;
+    remember(f, o, o + n);
+    if (o >= LOG_HEADER)
+        reinterpret_cast<ShimFile*>(f)->frames = true;
     return real_of(f)->pMethods->xWrite(real_of(f), b, n, o);
 }
 int x_truncate(sqlite3_file* f, sqlite3_int64 s)
 {
+    remember(f, s, INT64_MAX);
     return real_of(f)->pMethods->xTruncate(real_of(f), s);
 }
 int x_sync(sqlite3_file* f, int flags)
 {
     Faults& fs = faults();
-    const std::string* name = reinterpret_cast<ShimFile*>(f)->name;
+    auto* s = reinterpret_cast<ShimFile*>(f);
+    const std::string* name = s->name;
     if (!fs.sync_suffix.empty() && name && ends_with(*name, fs.sync_suffix)) {
         fs.sync_suffix.clear();
         fs.fired = true;
         return SQLITE_IOERR_FSYNC;
     }
+    if (fs.log_commit_sync > 0 && s->frames && name && ends_with(*name, "-wal") &&
+        --fs.log_commit_sync == 0) {
+        fs.fired = true;
+        if (--fs.log_commit_syncs > 0)
+            fs.log_commit_sync = 1;
+        return SQLITE_IOERR_FSYNC;
+    }
     if (fire())
         return SQLITE_IOERR_FSYNC;
-    return real_of(f)->pMethods->xSync(real_of(f), flags);
+    int rc = real_of(f)->pMethods->xSync(real_of(f), flags);
+    if (rc == SQLITE_OK && name) {
+        unsynced().erase(*name);
+        s->frames = false;
+    }
+    return rc;
 }
 int x_size(sqlite3_file* f, sqlite3_int64* s)
 {
@@ -136,6 +193,7 @@ int v_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int*
     auto* s = reinterpret_cast<ShimFile*>(f);
     s->real = reinterpret_cast<sqlite3_file*>(s + 1);
     s->name = nullptr;
+    s->frames = false;
     int rc = g_real->xOpen(g_real, name, s->real, flags, out);
     s->base.pMethods = s->real->pMethods ? &shim_methods : nullptr;
     if (s->base.pMethods)
@@ -153,6 +211,7 @@ int v_delete(sqlite3_vfs*, const char* n, int d)
         int rc = g_real->xDelete(g_real, n, 0);
         return rc == SQLITE_OK ? SQLITE_IOERR_DIR_FSYNC : rc;
     }
+    unsynced().erase(n);
     return g_real->xDelete(g_real, n, d);
 }
 int v_access(sqlite3_vfs*, const char* n, int f, int* o)
@@ -228,6 +287,29 @@ void install()
                          nullptr,
                          nullptr};
     sqlite3_vfs_register(&g_shim, 1);
+}
+
+void copy_files(const std::string& from, const std::string& to, Ending how)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        std::string name = entry.path().filename();
+        if (!entry.is_regular_file() || name.ends_with("-shm"))
+            continue;
+        fs::path target = fs::path(to) / name;
+        fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+        auto u = unsynced().find(entry.path().string());
+        if (how != Ending::AfterPowerCut || u == unsynced().end())
+            continue;
+        std::fstream file(target, std::ios::in | std::ios::out | std::ios::binary);
+        for (auto it = u->second.rbegin(); it != u->second.rend(); ++it) {
+            file.seekp(it->offset);
+            file.write(it->old.data(), static_cast<std::streamsize>(it->old.size()));
+        }
+        file.close();
+        fs::resize_file(target, static_cast<uintmax_t>(u->second.front().old_size));
+    }
 }
 
 }  // namespace faultvfs

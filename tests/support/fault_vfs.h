@@ -1,6 +1,6 @@
 // I/O faults for tests: an SQLite VFS over the real one that fails chosen
-// writes and syncs. Installed as the default VFS, so that the engine's own
-// connection goes through it.
+// writes and syncs, and remembers what a power cut would take back. Installed
+// as the default VFS, so that the engine's own connection goes through it.
 #pragma once
 
 #include <string>
@@ -13,8 +13,21 @@ struct Faults {
     int countdown = 0;           // n > 0: the nth write or sync from now fails
     bool super_dirsync = false;  // the directory sync after a super-journal is deleted fails
     std::string sync_suffix;     // non-empty: the next sync of a file so named fails
-    bool fired = false;          // a fault was injected
+    // n > 0: the nth commit sync of a write-ahead log from now fails (a sync
+    // of a "-wal" file after frames were written to it, not of its header).
+    int log_commit_sync = 0;
+    int log_commit_syncs = 1;  // that one and the ones after it fail, so many in all
+    bool fired = false;        // a fault was injected
 };
 Faults& faults();
+
+// How a program can end after a fault, as the next start finds its files:
+// copies of the regular files of directory `from` into `to` (made; the
+// SQLite log's index "-shm" left out, so the next open reads the log anew).
+// AfterKill: as they are now (killed or crashed: the system still writes
+// what the program wrote). AfterPowerCut: without what SQLite wrote into a
+// file since that file's last successful sync.
+enum class Ending { AfterKill, AfterPowerCut };
+void copy_files(const std::string& from, const std::string& to, Ending how);
 
 }  // namespace faultvfs

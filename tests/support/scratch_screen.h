@@ -28,6 +28,28 @@ inline void spit(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The text of the double-bordered windows of a screen (rows ended by '\n')
+// as one line: the borders and the blanks that wrapping leaves at row ends
+// go, the rows are joined by one blank.
+inline std::string window_text(const std::string& screen)
+{
+    std::string out;
+    std::istringstream rows(screen);
+    for (std::string row; std::getline(rows, row);) {
+        size_t b = row.find('\xba');  // the double border's side
+        size_t e = row.rfind('\xba');
+        if (b == std::string::npos || e == b)
+            continue;
+        row = row.substr(b + 1, e - b - 1);
+        while (!row.empty() && row.back() == ' ')
+            row.pop_back();
+        if (!out.empty())
+            out += ' ';
+        out += row;
+    }
+    return out;
+}
+
 // The directory goes, and the old working directory comes back, when the
 // fixture does (after TearDown).
 class ScratchScreen : public ::testing::Test {
