@@ -180,8 +180,6 @@ int print_statement_day(const char* list, const char* period, const char* device
     bool stored = statement_lines(day);
     closing_lines(day);
     finish_report();
-    if (!stored && engine::commit_unknown())
-        dd_commit_unknown(("kassalaskelma " + std::string(day_text)).c_str());
     if (!stored)
         tell("Kassalaskelma %s: tietoja ei tallennettu. Paina <enter>", day_text);
     return STATEMENT_PRINTED;

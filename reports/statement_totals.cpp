@@ -1,6 +1,7 @@
 // The cash statement's totals: the day's headers and lines of tq1db counted
 // into the working cumulative cash record, the second and third payment
 // slots summed per method into tqXdb.
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -209,6 +210,14 @@ int talleta_recKumKassal(int32_t day)
         st = engine::recwrite(&kum_kassa, TQ8_DB_KUM);
     else
         st = engine::fillnew(tq9db::KUMKASSALASK, &kum_kassa, TQ8_DB_KUM);
+    // A write that may be stored after all ends tq8 before the status
+    // question, whose abort would leave no word of it for the next start.
+    if (st != engine::DONE && engine::commit_unknown()) {
+        char what[40];
+        std::snprintf(what, sizeof what, "kassalaskelma %02d.%02d.%04d", static_cast<int>(day % 100),
+                      static_cast<int>(day / 100 % 100), static_cast<int>(day / 10000));
+        dd_commit_unknown(what);
+    }
     dd_check(0, "talleta_recKumKassal");
     return st == engine::DONE ? 1 : 0;
 }

@@ -181,30 +181,47 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The log's sync fails again when the engine overwrites the failed commit
-// of the seller totals: tq8 ends at once naming them, and its next start
-// tells to check them.
-TEST_F(FaultyReports, CommitLeftUnsettledEndsTq8AndTheNextStartTellsIt)
+// of the seller totals or the day's statement: tq8 ends at once naming
+// them, before any status question, and its next start tells to check them.
+struct UnsettledCase {
+    const char* what;
+    const char* file;
+    int nth;  // the commit that fails
+    std::function<int()> print;
+    const char* told;
+};
+
+void PrintTo(const UnsettledCase& c, std::ostream* os)
 {
+    *os << c.what;
+}
+
+class Unsettled : public FaultyReports, public ::testing::WithParamInterface<UnsettledCase> {};
+
+TEST_P(Unsettled, CommitLeftUnsettledEndsTq8AndTheNextStartTellsIt)
+{
+    const UnsettledCase& c = GetParam();
     prepare();
-    file_name("myyjat.txt");
+    file_name(c.file);
     std::string told;
     kit::test::key(kit::K_ENTER);  // the engine's window
     kit::test::at_wait([&told] { told = tqtest::window_text(screen_text()); });
     kit::test::key(kit::K_ENTER);
-    fail_commit(1);
+    fail_commit(c.nth);
     faultvfs::faults().log_commit_syncs = 2;
     int code = -1;
     try {
-        seller_summary_day(0, "MYYJAYHD", "PÄIVÄ", "TIEDOSTO", "04.03.1996", "");
+        c.print();
     } catch (const kit::test::Terminated& t) {
         code = t.code;
     }
     EXPECT_EQ(code, 1);
     EXPECT_EQ(faultvfs::faults().log_commit_syncs, 0) << "both failed";
     faultvfs::faults() = {};
-    EXPECT_NE(told.find("Päivän 04.03.1996 myyjäsummat voi olla tallennettu tai jäädä "
-                        "tallentamatta: levy ilmoitti virheestä. Tarkista se ennen kuin kirjaat "
-                        "sen uudelleen."),
+    std::string first = c.told;
+    first[0] = static_cast<char>(first[0] - 'a' + 'A');
+    EXPECT_NE(told.find(first + " voi olla tallennettu tai jäädä tallentamatta: levy ilmoitti "
+                                "virheestä. Tarkista se ennen kuin kirjaat sen uudelleen."),
               std::string::npos)
         << told;
 
@@ -215,12 +232,29 @@ TEST_F(FaultyReports, CommitLeftUnsettledEndsTq8AndTheNextStartTellsIt)
     EXPECT_EQ(run_tq8(), 0);
     ASSERT_FALSE(shown_.empty());
     EXPECT_NE(tqtest::window_text(shown_[0].screen)
-                  .find("Edellinen ajo päättyi levyvirheeseen: tarkista päivän 04.03.1996 "
-                        "myyjäsummat."),
+                  .find("Edellinen ajo päättyi levyvirheeseen: tarkista " + std::string(c.told) +
+                        "."),
               std::string::npos)
         << shown_[0].screen;
     EXPECT_FALSE(std::filesystem::exists("kesken.log")) << "told once";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StoresOfTq8, Unsettled,
+    ::testing::Values(
+        UnsettledCase{"seller_summary", "myyjat.txt", 1,
+                      [] {
+                          return seller_summary_day(0, "MYYJAYHD", "PÄIVÄ", "TIEDOSTO",
+                                                    "04.03.1996", "");
+                      },
+                      "päivän 04.03.1996 myyjäsummat"},
+        UnsettledCase{"statement", "kassa.txt", 2,  // after the day's method sums
+                      [] {
+                          return cash_statement_day(0, "KASSALAS", "PÄIVÄ", "TIEDOSTO",
+                                                    "04.03.1996", "");
+                      },
+                      "kassalaskelma 04.03.1996"}),
+    [](const ::testing::TestParamInfo<UnsettledCase>& i) { return std::string(i.param.what); });
 
 }  // namespace
 }  // namespace tq8test
