@@ -184,14 +184,15 @@ TEST_F(FacadeTest, ShrunkTerminalShowsANoteDropsKeysAndRedraws)
         EXPECT_LE(r.size(), 60u) << r;
         note += r + " ";
     }
-    EXPECT_NE(note.find("P\x84\x84te on liian pieni"), std::string::npos) << note;
+    // The kit's own text (general text 15); the programs configure theirs.
+    EXPECT_NE(note.find("The terminal is too small"), std::string::npos) << note;
     EXPECT_NE(note.find("80 x 25"), std::string::npos) << note;
-    EXPECT_NE(note.find("nyt 60 x 20"), std::string::npos) << note;
+    EXPECT_NE(note.find("now 60 x 20"), std::string::npos) << note;
     EXPECT_EQ(note.find("Summa"), std::string::npos) << note;
     std::string note2;
     for (const std::string& r : less_small)
         note2 += r + " ";
-    EXPECT_NE(note2.find("nyt 79 x 25"), std::string::npos) << note2;
+    EXPECT_NE(note2.find("now 79 x 25"), std::string::npos) << note2;
     EXPECT_EQ(after, before);
     kit::window_free(w);
 }
