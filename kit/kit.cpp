@@ -295,7 +295,9 @@ int key_waiting()
     Backend* b = backend();
     if (!K().started || !b)
         return 0;
-    screen_refresh();
+    // Polled once a line by lists: a screen that has not changed is not
+    // composed again.
+    detail::screen_refresh_if_touched();
     for (;;) {
         int k = b->poll_key();
         if (k != K_RESIZE)

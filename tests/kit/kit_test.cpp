@@ -38,6 +38,24 @@ TEST_F(FacadeTest, KeyWaitingDoesNotTakeTheKey)
     EXPECT_THROW(kit::wait_key(), kit::test::OutOfKeys);
 }
 
+// Lists poll once a line: an unchanged screen is not composed and sent again,
+// a changed one is, and a key typed meanwhile is seen at the next poll.
+TEST_F(FacadeTest, KeyWaitingSendsOnlyAChangedScreen)
+{
+    EXPECT_EQ(kit::key_waiting(), 0);
+    const int flushes = kit::test::flushes();
+    kit::test::key_after_polls(2, kit::K_ESC);
+    EXPECT_EQ(kit::key_waiting(), 0);
+    EXPECT_EQ(kit::key_waiting(), 0);
+    EXPECT_EQ(kit::test::flushes(), flushes);
+    kit::console_print("rivi 1");
+    EXPECT_EQ(kit::key_waiting(), kit::K_ESC);
+    EXPECT_EQ(kit::test::flushes(), flushes + 1);
+    EXPECT_EQ(kit::key_waiting(), kit::K_ESC);
+    EXPECT_EQ(kit::test::flushes(), flushes + 1);
+    EXPECT_EQ(kit::wait_key(), kit::K_ESC);
+}
+
 TEST_F(FacadeTest, KeyAfterACheckpointIsNotWaitingBeforeThatWait)
 {
     bool reached = false;
