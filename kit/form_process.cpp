@@ -742,7 +742,7 @@ int form_process(Form* f, int start_item)
             place_cursor(f);
             int key;
             try {
-                key = wait_key();
+                key = wait_event();
             } catch (...) {
                 f->depth--;
                 g_stack.pop_back();

@@ -271,6 +271,15 @@ bool terminal_too_small()
 
 int wait_key()
 {
+    for (;;) {
+        int k = wait_event();
+        if (!is_click(k))
+            return k;
+    }
+}
+
+int wait_event()
+{
     Backend* b = backend();
     if (!K().started || !b)
         return K_ESC;
@@ -300,6 +309,10 @@ int key_waiting()
     detail::screen_refresh_if_touched();
     for (;;) {
         int k = b->poll_key();
+        if (is_click(k)) {
+            b->read_key();  // nothing polls for a click
+            continue;
+        }
         if (k != K_RESIZE)
             return k;
         b->read_key();  // takes the resize

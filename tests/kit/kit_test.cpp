@@ -56,6 +56,19 @@ TEST_F(FacadeTest, KeyWaitingSendsOnlyAChangedScreen)
     EXPECT_EQ(kit::wait_key(), kit::K_ESC);
 }
 
+// A click is an event for those that wait for one (forms); a plain key wait
+// and the poll of a list pass over it.
+TEST_F(FacadeTest, ClicksReachOnlyThoseThatWaitForThem)
+{
+    const int click = kit::key_click(15, 40);
+    kit::test::keys({click, 'a', click, kit::K_ESC, click});
+    EXPECT_EQ(kit::wait_key(), 'a');
+    EXPECT_EQ(kit::key_waiting(), kit::K_ESC);
+    EXPECT_EQ(kit::wait_key(), kit::K_ESC);
+    EXPECT_EQ(kit::wait_event(), click);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+}
+
 TEST_F(FacadeTest, KeyAfterACheckpointIsNotWaitingBeforeThatWait)
 {
     bool reached = false;
