@@ -1,24 +1,23 @@
-// The question panels, built in code each time they are asked.
+// The question panels, built in code as forms each time they are asked.
 #include "common/panels.h"
 
 #include "common/strings.h"
-#include "kit/charset.h"
+#include "kit/form.h"
 #include "kit/kit.h"
 #include "kit/window.h"
 
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace {
 
 const char status_hint[] = "Valinta nuolinäppäimillä tai hiirellä";
 
 struct button {
+    const char* name;
     const char* label;
     int row, col;
-    char answer;
-    unsigned char letter;  // first letter of the label, upper case
+    kit::Hook handler;
 };
 
 struct panel_layout {
@@ -35,8 +34,8 @@ struct panel_layout {
 };
 
 const button ke_buttons[] = {
-    {" KYLLÄ ", 6, 9, 'k', 'K'},
-    {" EI ", 6, 26, 'e', 'E'},
+    {"kylla", " KYLLÄ ", 6, 9, kysy_KE_kylla},
+    {"ei", " EI ", 6, 26, kysy_KE_ei},
 };
 const panel_layout ke_layout = {
     "kysy_KE",
@@ -60,9 +59,9 @@ const panel_layout ke_layout = {
 };
 
 const button kep_buttons[] = {
-    {" KYLLÄ ", 2, 11, 'k', 'K'},
-    {" EI ", 2, 22, 'e', 'E'},
-    {" PERUUTA ", 2, 30, 'c', 'P'},
+    {"kylla", " KYLLÄ ", 2, 11, kysy_KE_kylla},
+    {"ei", " EI ", 2, 22, kysy_KE_ei},
+    {"peru", " PERUUTA ", 2, 30, kysy_KE_peru},
 };
 const panel_layout kep_layout = {
     "kysy_KEP",
@@ -87,33 +86,65 @@ const panel_layout kep_layout = {
 
 constexpr char NO_ANSWER = '?';
 
-// Builds the panel window with its texts; nullptr when the kit cannot.
-kit::Window* build_panel(const panel_layout& p, char texts[][52])
+// The answer the panel's button handler gave (one panel runs at a time).
+char panel_answer = NO_ANSWER;
+
+struct form_deleter {
+    void operator()(kit::Form* f) const { kit::form_free(f); }
+};
+using form_ptr = std::unique_ptr<kit::Form, form_deleter>;
+
+// Builds the panel as a form over texts (rows of 52 bytes); its buttons are
+// chosen by letter, arrows, Enter or a click, through their handlers.
+kit::Form* build_panel(const panel_layout& p, char texts[][52])
 {
     kit::reset_error();
-    kit::Window* w =
-        kit::window_new(p.row, p.col, p.height, p.width, -1, kit::Border::Single, nullptr, true);
-    if (w == nullptr)
+    kit::FormDesc d;
+    d.name = p.name;
+    d.row = p.row;
+    d.col = p.col;
+    d.height = p.height;
+    d.width = p.width;
+    d.border = kit::Border::Single;
+    d.shadow = true;
+    d.status = status_hint;
+    kit::Form* f = kit::form_new(d);
+    if (f == nullptr)
         return nullptr;
-    int field_attr = kit::role_attr(kit::ROLE_FIELD_PROTECTED);
-    for (int r = 0; r < p.text_rows; ++r) {
-        kit::window_fill(w, p.text_row + r, p.text_col, p.field_width, ' ', field_attr);
-        kit::window_print_at(w, p.text_row + r, p.text_col, texts[r], field_attr, p.field_width);
+    kit::FieldDesc text;
+    text.name = "messu";
+    text.type = kit::Type::Text;
+    text.size = 52;
+    text.width = p.field_width;
+    text.options = kit::OPT_DISPLAY;
+    bool built = true;
+    if (p.text_rows > 1) {
+        kit::RegionDesc r;
+        r.name = "messu_sr";
+        r.row = p.text_row;
+        r.col = p.text_col;
+        r.data = texts;
+        r.capacity = r.shown = p.text_rows;
+        r.stride = 52;
+        kit::Field* region = kit::form_add_region(f, r);
+        built = region != nullptr && kit::region_add_column(region, text) != nullptr;
+    } else {
+        text.row = p.text_row;
+        text.col = p.text_col;
+        text.data = texts[0];
+        built = kit::form_add_display(f, text) != nullptr;
     }
-    kit::window_print_at(w, p.hint1_row, p.hint1_col, p.hint1);
-    kit::window_print_at(w, p.hint2_row, p.hint2_col, p.hint2);
-    return w;
-}
-
-void draw_buttons(kit::Window* w, const panel_layout& p, int active)
-{
-    for (int i = 0; i < p.button_count; ++i) {
+    for (int i = 0; built && i < p.button_count; ++i) {
         const button& b = p.buttons[i];
-        int attr = kit::role_attr(i == active ? kit::ROLE_HIGHLIGHT : kit::ROLE_BUTTON);
-        kit::window_print_at(w, b.row, b.col, b.label, attr);
+        built = kit::form_add_button(f, b.name, b.row, b.col, b.label, b.handler) != nullptr;
     }
-    const button& a = p.buttons[active];
-    kit::window_place_cursor(w, a.row, a.col + 1);
+    built = built && kit::form_add_text(f, p.hint1_row, p.hint1_col, p.hint1) != nullptr &&
+            kit::form_add_text(f, p.hint2_row, p.hint2_col, p.hint2) != nullptr;
+    if (!built) {
+        kit::form_free(f);
+        return nullptr;
+    }
+    return f;
 }
 
 [[noreturn]] void build_failed(const char* name, const char* second_text)
@@ -132,57 +163,38 @@ void draw_buttons(kit::Window* w, const panel_layout& p, int active)
     kit::fatal(first, second_text);
 }
 
-// One run of the panel: the answer of the button chosen, or NO_ANSWER when
-// the run ended with Esc (*quit set) or F10 without a button.
-char run_panel(kit::Window* w, const panel_layout& p, int start, bool* quit)
+// One run of the shown panel from KYLLÄ (default 'k') or EI: the answer of
+// the button chosen, or NO_ANSWER when it ended without one (*quit: by Esc).
+char run_panel(kit::Form* f, char default_answer, bool* quit)
 {
-    *quit = false;
-    int active = start;
-    for (;;) {
-        draw_buttons(w, p, active);
-        int key = kit::wait_key();
-        switch (key) {
-        case kit::K_ESC: *quit = true; return NO_ANSWER;
-        case kit::K_F10: return NO_ANSWER;
-        case kit::K_ENTER:
-        case kit::K_SPACE: return p.buttons[active].answer;
-        case kit::K_LEFT:
-        case kit::K_UP:
-        case kit::K_SHIFT_TAB: active = (active + p.button_count - 1) % p.button_count; continue;
-        case kit::K_RIGHT:
-        case kit::K_DOWN:
-        case kit::K_TAB: active = (active + 1) % p.button_count; continue;
-        default: break;
-        }
-        if (key > 0 && key < 0x100) {
-            unsigned char c = kit::cp_upper(static_cast<unsigned char>(key));
-            for (int i = 0; i < p.button_count; ++i)
-                if (p.buttons[i].letter == c)
-                    return p.buttons[i].answer;
-        }
-        kit::beep();
-    }
+    panel_answer = NO_ANSWER;
+    kit::Field* start = kit::form_item(f, default_answer == 'k' ? "kylla" : "ei");
+    int r = kit::form_process(f, kit::item_index(start));
+    *quit = r == kit::AC_QUIT;
+    return panel_answer;
 }
 
-int start_button(const panel_layout& p, char default_answer)
+int choose(kit::Form* f, char answer)
 {
-    (void)p;
-    return default_answer == 'k' ? 0 : 1;
+    panel_answer = answer;
+    kit::form_set_next_action(f, kit::AC_EXIT);
+    return 1;
 }
-
-struct window_deleter {
-    void operator()(kit::Window* w) const { kit::window_free(w); }
-};
-using window_ptr = std::unique_ptr<kit::Window, window_deleter>;
-
-// Keeps the status row of whoever asked.
-struct status_guard {
-    std::string saved;
-    status_guard() : saved(kit::status_text()) { kit::status_set(status_hint); }
-    ~status_guard() { kit::status_set(saved.c_str()); }
-};
 
 }  // namespace
+
+int kysy_KE_kylla(kit::Form* f)
+{
+    return choose(f, 'k');
+}
+int kysy_KE_ei(kit::Form* f)
+{
+    return choose(f, 'e');
+}
+int kysy_KE_peru(kit::Form* f)
+{
+    return choose(f, 'c');
+}
 
 char kysy_KE(char default_answer, const char* line1, const char* line2, const char* line3,
              const char* line4)
@@ -194,15 +206,14 @@ char kysy_KE(char default_answer, const char* line1, const char* line2, const ch
         if (texts[i][0] == '/')
             center_text(texts[i] + 1, texts[i], 41);
     }
-    window_ptr w(build_panel(ke_layout, texts));
-    if (!w)
+    form_ptr f(build_panel(ke_layout, texts));
+    if (!f)
         build_failed("kysy_KE", line1 ? line1 : "");
-    status_guard status;
-    kit::window_show(w.get());
+    kit::form_show(f.get());
     char answer = NO_ANSWER;
     while (answer == NO_ANSWER) {
         bool quit = false;
-        answer = run_panel(w.get(), ke_layout, start_button(ke_layout, default_answer), &quit);
+        answer = run_panel(f.get(), default_answer, &quit);
     }
     return answer;
 }
@@ -213,13 +224,12 @@ char kysy_KEP(char default_answer, const char* text)
     copy_max(texts[0], (text && *text) ? text : "/Talletetaanko tiedot?", 50);
     if (texts[0][0] == '/')
         center_text(texts[0] + 1, texts[0], 51);
-    window_ptr w(build_panel(kep_layout, texts));
-    if (!w)
+    form_ptr f(build_panel(kep_layout, texts));
+    if (!f)
         build_failed("kysy_KEP", text ? text : "");
-    status_guard status;
-    kit::window_show(w.get());
+    kit::form_show(f.get());
     bool quit = false;
-    char answer = run_panel(w.get(), kep_layout, start_button(kep_layout, default_answer), &quit);
+    char answer = run_panel(f.get(), default_answer, &quit);
     if (quit)
         answer = 'c';
     return answer;

@@ -2,6 +2,16 @@
 // Answer letters: 'k' yes, 'e' no, 'c' cancel.
 #pragma once
 
+namespace kit {
+struct Form;
+}
+
+// The panels' button handlers: the answer 'k', 'e' or 'c', the panel ends
+// with AC_EXIT. Returns 1.
+int kysy_KE_kylla(kit::Form* panel);
+int kysy_KE_ei(kit::Form* panel);
+int kysy_KE_peru(kit::Form* panel);
+
 // Yes/no panel with four lines of text (each cut at 40 characters; a line
 // beginning with '/' is centred without the '/'). Starts on KYLLÄ when the
 // default is 'k', else on EI. Esc does not leave it. Returns 'k' or 'e'.
@@ -12,10 +22,6 @@ char kysy_KE(char default_answer, const char* line1, const char* line2, const ch
 // tiedot?"). Esc returns 'c'; a run that ends without a button (F10)
 // returns '?', which callers take as cancel.
 char kysy_KEP(char default_answer, const char* text);
-
-namespace kit {
-struct Form;
-}
 
 // Key handler for Esc and F10 of a form: a changed form asks
 // "/Talletetaanko tiedot?" (yes AC_EXIT, no AC_QUIT, cancel or Esc stays on

@@ -29,6 +29,8 @@ const char* const general_texts[kit::GENERAL_TEXT_COUNT] = {
     "*MENU HELP",
     "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x %d.\n",
     "Näyttöä ei voi avata (TERM=",
+    "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x %d. Suurenna "
+    "pääteikkunaa; ohjelma jatkaa, kun koko riittää. Näppäimiä ei sillä välin oteta vastaan.",
 };
 
 const char* const validation_texts[kit::VALIDATION_TEXT_COUNT] = {

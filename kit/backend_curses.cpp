@@ -63,6 +63,9 @@ class CursesBackend : public Backend {
         intrflush(stdscr, FALSE);
         keypad(stdscr, TRUE);
         set_escdelay(25);
+        // The left button only; press and release come apart, at once.
+        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
+        mouseinterval(0);
         leaveok(stdscr, FALSE);
         wclear(stdscr);
         active_ = true;
@@ -156,6 +159,7 @@ class CursesBackend : public Backend {
         if (!active_)
             return;
         active_ = false;
+        mousemask(0, nullptr);
         curs_set(1);
         endwin();
         std::fflush(stdout);
@@ -261,6 +265,16 @@ class CursesBackend : public Backend {
             }
             if (rc == KEY_CODE_YES && ch == KEY_RESIZE)
                 return K_RESIZE;
+            if (rc == KEY_CODE_YES && ch == KEY_MOUSE) {
+                MEVENT ev;
+                if (getmouse(&ev) == OK) {
+                    if (int k = curses_keys::map_mouse(ev.bstate, ev.y, ev.x))
+                        return k;
+                }
+                if (!block)
+                    return 0;
+                continue;
+            }
             if (rc == OK && ch == 27) {
                 nodelay(stdscr, TRUE);
                 wint_t next;

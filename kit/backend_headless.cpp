@@ -87,9 +87,14 @@ int HeadlessBackend::read_key()
 
 int HeadlessBackend::poll_key()
 {
+    ++polls_;
     // A key queued after a checkpoint is typed at that wait, not before it.
     if (script_.empty() || script_.front().checkpoint)
         return 0;
+    if (script_.front().hidden_polls > 0) {
+        --script_.front().hidden_polls;
+        return 0;
+    }
     return script_.front().key;
 }
 

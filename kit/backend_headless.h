@@ -41,6 +41,9 @@ class HeadlessBackend : public Backend {
 
     // Script.
     void push_key(int k) { script_.push_back({k, {}}); }
+    // A key that polls see only after `polls` polls found nothing (typed
+    // while a list runs); a blocking read takes it at once.
+    void push_key_after_polls(int polls, int k) { script_.push_back({k, {}, 0, 0, polls}); }
     void push_checkpoint(std::function<void()> f) { script_.push_back({0, std::move(f)}); }
     // The terminal becomes rows x cols when the script reaches this (K_RESIZE).
     void push_resize(int rows, int cols) { script_.push_back({K_RESIZE, {}, rows, cols}); }
@@ -53,6 +56,7 @@ class HeadlessBackend : public Backend {
     int beeps() const { return beeps_; }
     const std::vector<int>& delays() const { return delays_; }
     int flushes() const { return flushes_; }
+    int polls() const { return polls_; }
     bool cursor_visible() const { return cursor_visible_; }
     void cursor(int* r, int* c) const
     {
@@ -72,6 +76,7 @@ class HeadlessBackend : public Backend {
         int key;
         std::function<void()> checkpoint;
         int term_rows = 0, term_cols = 0;  // of a K_RESIZE
+        int hidden_polls = 0;
     };
     int rows_, cols_;
     int term_rows_, term_cols_;  // the terminal the grid stands for
@@ -81,6 +86,7 @@ class HeadlessBackend : public Backend {
     int beeps_ = 0;
     std::vector<int> delays_;
     int flushes_ = 0;
+    int polls_ = 0;
     int cur_r_ = 0, cur_c_ = 0;
     bool cursor_visible_ = true;
     bool fixed_now_ = false;

@@ -21,6 +21,9 @@ constexpr const char* kGeneral[GENERAL_TEXT_COUNT] = {
     "*MENU HELP",
     "The terminal is too small: the program needs at least %d x %d characters, now %d x %d.\n",
     "Cannot open the screen (TERM=",
+    "The terminal is too small: the program needs at least %d x %d characters, now %d x %d. "
+    "Enlarge the terminal window; the program goes on when the size is enough. Keys are not "
+    "taken meanwhile.",
 };
 
 constexpr const char* kValidation[VALIDATION_TEXT_COUNT] = {

@@ -5,15 +5,16 @@
 
 namespace kit {
 
-constexpr int GENERAL_TEXT_COUNT = 15;
+constexpr int GENERAL_TEXT_COUNT = 16;
 constexpr int VALIDATION_TEXT_COUNT = 23;
 constexpr int ATTR_COUNT = 50;
 constexpr int TYPE_COUNT = 11;
 
 // General texts by number (2 no help, 5/6 help hints, 7/8 verify questions,
 // 9 choice-list hint, 10-12 general help sections, 13 a terminal too small
-// (a format of the columns and rows needed and those there are), 14 no
-// screen (followed by the terminal type)).
+// at start (a format of the columns and rows needed and those there are), 14
+// no screen (followed by the terminal type), 15 a terminal made too small
+// while the program runs (the same format)).
 enum GeneralText {
     TXT_EMPTY = 0,
     TXT_NO_MEMORY = 1,
@@ -29,7 +30,8 @@ enum GeneralText {
     TXT_SCROLL_HELP = 11,
     TXT_MENU_HELP = 12,
     TXT_TOO_SMALL = 13,
-    TXT_NO_SCREEN = 14
+    TXT_NO_SCREEN = 14,
+    TXT_SHRUNK = 15
 };
 
 // What each window part is drawn with: an attribute number of the table.

@@ -31,6 +31,12 @@ namespace detail {
 void screen_open(int rows, int cols);
 void screen_close();
 
+// Something shown may have changed: the next refresh composes the screen.
+void screen_touch();
+// Refreshes only when something was touched since the last refresh (the
+// keyboard polls between the lines of a list).
+void screen_refresh_if_touched();
+
 // Window registry and stacking.
 void window_created(Window* w);
 void window_destroyed(Window* w);

@@ -57,6 +57,14 @@ int map_key(bool function_key, unsigned value)
     }
 }
 
+int map_mouse(unsigned long bstate, int row, int col)
+{
+    if (!(bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)))
+        return IGNORE;
+    int k = key_click(row, col);
+    return k ? k : IGNORE;
+}
+
 int esc_digit(unsigned value)
 {
     if (value >= '1' && value <= '9')

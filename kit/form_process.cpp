@@ -571,6 +571,31 @@ Outcome press_button(Form* f, Field* b, int key, int* result)
     return run_key_handler(f, b->action, key, result);
 }
 
+// Moves to the button (leaving the item the cursor is in) and presses it.
+Outcome choose_button(Form* f, Field* b, int key, int* result)
+{
+    if (b->index != f->cur) {
+        f->last_key = key;
+        Outcome o = leave(f, Target{b->index}, AC_CONTINUE, result);
+        if (o != Outcome::Moved || f->cur != b->index)
+            return o;
+    }
+    return press_button(f, b, key, result);
+}
+
+Field* button_at(Form* f, int row, int col)
+{
+    for (auto& b : f->items) {
+        if (b->kind != ItemKind::Button || !item_enterable(b.get()))
+            continue;
+        int c0 = window_screen_col(f->win, b->col);
+        if (row == window_screen_row(f->win, b->row) && col >= c0 &&
+            col < c0 + static_cast<int>(b->text.size()))
+            return b.get();
+    }
+    return nullptr;
+}
+
 Outcome handle_key(Form* f, int key, int* result)
 {
     if (is_nav_key(key) && error_is_shown())
@@ -585,6 +610,10 @@ Outcome handle_key(Form* f, int key, int* result)
         return run_key_handler(f, h, key, result);
     if (f->cur < 0)
         return Outcome::Stay;
+    if (is_click(key)) {
+        Field* b = f->win ? button_at(f, click_row(key), click_col(key)) : nullptr;
+        return b ? choose_button(f, b, key, result) : Outcome::Stay;
+    }
     Field* it = item_at(f, f->cur);
 
     if (it->kind == ItemKind::Button) {
@@ -606,13 +635,7 @@ Outcome handle_key(Form* f, int key, int* result)
                 if (!cp_equal_nocase(static_cast<unsigned char>(b->text[i]),
                                      static_cast<unsigned char>(key)))
                     continue;
-                if (b->index != f->cur) {
-                    f->last_key = key;
-                    Outcome o = leave(f, Target{b->index}, AC_CONTINUE, result);
-                    if (o != Outcome::Moved || f->cur != b->index)
-                        return o;
-                }
-                return press_button(f, b.get(), key, result);
+                return choose_button(f, b.get(), key, result);
             }
         }
         return Outcome::Stay;
@@ -719,7 +742,7 @@ int form_process(Form* f, int start_item)
             place_cursor(f);
             int key;
             try {
-                key = wait_key();
+                key = wait_event();
             } catch (...) {
                 f->depth--;
                 g_stack.pop_back();

@@ -47,6 +47,10 @@ void key(int k)
 {
     H().push_key(k);
 }
+void key_after_polls(int polls, int k)
+{
+    H().push_key_after_polls(polls, k);
+}
 void type(const char* cp437)
 {
     for (const char* p = cp437; *p; ++p)
@@ -126,6 +130,10 @@ std::string console_all()
 int flushes()
 {
     return H().flushes();
+}
+int polls()
+{
+    return H().polls();
 }
 
 void set_now(int32_t yyyymmdd, int32_t hhmmss)

@@ -34,6 +34,9 @@ void throw_on_terminate();
 // typed at that wait: key_waiting() sees none of them before it.
 void keys(std::initializer_list<int> ks);
 void key(int k);
+// A key typed while the program runs on without waiting: key_waiting() sees
+// it only after `polls` polls that found nothing.
+void key_after_polls(int polls, int k);
 void type(const char* cp437);  // each byte as a key
 void at_wait(std::function<void()> checkpoint);
 // The terminal becomes rows x cols at this point of the script (the grid
@@ -53,6 +56,7 @@ const std::vector<int>& delays();  // hundredths, as asked (also those under 5)
 std::string console();             // transcript since the last clear
 std::string console_all();
 int flushes();  // backend flushes so far
+int polls();    // key_waiting() polls of the backend so far
 
 void set_now(int32_t yyyymmdd, int32_t hhmmss);
 void set_video_mode(int mode);

@@ -4,6 +4,25 @@
 
 namespace kit {
 
+int key_click(int row, int col)
+{
+    if (row < 0 || row > 0xFF || col < 0 || col > 0xFF)
+        return 0;
+    return K_CLICK + (row << 8) + col;
+}
+bool is_click(int key)
+{
+    return key >= K_CLICK && key < K_CLICK + 0x10000;
+}
+int click_row(int key)
+{
+    return is_click(key) ? (key - K_CLICK) >> 8 : -1;
+}
+int click_col(int key)
+{
+    return is_click(key) ? (key - K_CLICK) & 0xFF : -1;
+}
+
 int key_f(int n)
 {
     if (n >= 1 && n <= 10)
@@ -69,6 +88,34 @@ int fkey_number(std::string_view s)
     }
     return n;
 }
+
+// A number of up to three digits; -1 for anything else.
+int small_number(std::string_view s)
+{
+    if (s.empty() || s.size() > 3)
+        return -1;
+    int n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// "CLICK:ROW:COL"
+int click_by_name(std::string_view name)
+{
+    constexpr std::string_view prefix = "CLICK:";
+    if (name.substr(0, prefix.size()) != prefix)
+        return 0;
+    std::string_view rest = name.substr(prefix.size());
+    std::size_t colon = rest.find(':');
+    if (colon == std::string_view::npos)
+        return 0;
+    int row = small_number(rest.substr(0, colon)), col = small_number(rest.substr(colon + 1));
+    return row < 0 || col < 0 ? 0 : key_click(row, col);
+}
 }  // namespace
 
 int key_by_name(std::string_view name)
@@ -77,6 +124,8 @@ int key_by_name(std::string_view name)
         if (name == e.name)
             return e.key;
     }
+    if (int click = click_by_name(name))
+        return click;
     if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
         int v = 0;
         for (char c : name.substr(2)) {
@@ -113,7 +162,11 @@ std::string key_name(int key)
         if (key == e.key)
             return e.name;
     }
-    char buf[16];
+    char buf[24];
+    if (is_click(key)) {
+        std::snprintf(buf, sizeof buf, "CLICK:%d:%d", click_row(key), click_col(key));
+        return buf;
+    }
     for (int n = 1; n <= 12; ++n) {
         const char* prefix = key == key_f(n)         ? ""
                              : key == key_shift_f(n) ? "S-"

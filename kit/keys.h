@@ -29,6 +29,14 @@ constexpr int K_HOME = 0x147, K_UP = 0x148, K_PGUP = 0x149, K_LEFT = 0x14b;
 constexpr int K_RIGHT = 0x14d, K_END = 0x14f, K_DOWN = 0x150, K_PGDN = 0x151;
 constexpr int K_INS = 0x152, K_DEL = 0x153;
 
+// A left click of the mouse on a screen cell (row and column from 0): an
+// event of its own, above every key code.
+constexpr int K_CLICK = 0x10000;
+int key_click(int row, int col);
+bool is_click(int key);
+int click_row(int key);
+int click_col(int key);
+
 // Function key n (1..12) plain, with Shift, Ctrl or Alt; 0 for n out of range.
 int key_f(int n);
 int key_shift_f(int n);
@@ -36,11 +44,11 @@ int key_ctrl_f(int n);
 int key_alt_f(int n);
 
 // Names used in key scripts: F1-F12, S-F1.., C-F1.., A-F1.., ESC, ENTER, TAB, S-TAB,
-// UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL, BKSP, SPACE, hex 0x13c.
-// Returns 0 for an unknown name.
+// UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL, BKSP, SPACE, hex 0x13c,
+// and CLICK:ROW:COL for a click. Returns 0 for an unknown name.
 int key_by_name(std::string_view name);
-// Name of an extended key ("F2", "S-F2"), the character itself for a printable
-// byte, else a hex code.
+// Name of an extended key ("F2", "S-F2"), of a click ("CLICK:15:23"), the
+// character itself for a printable byte, else a hex code.
 std::string key_name(int key);
 
 }  // namespace kit

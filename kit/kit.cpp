@@ -243,12 +243,13 @@ void wait_for_room(Backend* b)
         if (rows >= b->rows() && cols >= b->cols())
             break;
         g_too_small = true;
-        char text[240];
-        std::snprintf(text, sizeof text,
-                      "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x "
-                      "%d. Suurenna pääteikkunaa; ohjelma jatkaa, kun koko riittää. Näppäimiä ei "
-                      "sillä välin oteta vastaan.",
-                      b->cols(), b->rows(), cols, rows);
+        char text[320];
+        // The text is the kit's own configuration, never outside input.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        std::snprintf(text, sizeof text, general_text(TXT_SHRUNK), b->cols(), b->rows(), cols,
+                      rows);
+#pragma GCC diagnostic pop
         b->show_note(wrap_words(text, std::max(1, cols)));
         while (b->read_key() != K_RESIZE)
             b->beep();
@@ -269,6 +270,15 @@ bool terminal_too_small()
 }  // namespace detail
 
 int wait_key()
+{
+    for (;;) {
+        int k = wait_event();
+        if (!is_click(k))
+            return k;
+    }
+}
+
+int wait_event()
 {
     Backend* b = backend();
     if (!K().started || !b)
@@ -294,9 +304,15 @@ int key_waiting()
     Backend* b = backend();
     if (!K().started || !b)
         return 0;
-    screen_refresh();
+    // Polled once a line by lists: a screen that has not changed is not
+    // composed again.
+    detail::screen_refresh_if_touched();
     for (;;) {
         int k = b->poll_key();
+        if (is_click(k)) {
+            b->read_key();  // nothing polls for a click
+            continue;
+        }
         if (k != K_RESIZE)
             return k;
         b->read_key();  // takes the resize

@@ -47,9 +47,13 @@ int error();
 void set_error(int e);
 void reset_error();
 
-// Waits for a key and returns it (refreshes the screen first).
+// Waits for a key and returns it (refreshes the screen first); clicks of the
+// mouse are passed over.
 int wait_key();
-// The key waiting, without taking it; 0 when none.
+// Waits for a key or a click (keys.h: is_click) and returns it; forms take
+// clicks on their buttons so.
+int wait_event();
+// The key waiting, without taking it; 0 when none (a click is dropped).
 int key_waiting();
 // Keys wait_key has given so far: whether the user has acted since a moment.
 long keys_read();

@@ -394,7 +394,13 @@ int menu_run(Menu* top, int start_item)
             continue;
         if (bar && k == K_DOWN && !m->items[chosen].submenu)
             continue;
-        m->current = chosen;
+        if (m->current != chosen) {
+            // Chosen by its letter: the entry and its description are current
+            // while its action or submenu runs.
+            m->current = chosen;
+            draw(m);
+            set_desc(m);
+        }
         MenuItem& it = m->items[chosen];
         if (it.submenu) {
             open_sub(it.submenu);

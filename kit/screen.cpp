@@ -26,6 +26,7 @@ struct ScreenState {
     int cur_r = 0, cur_c = 0;
     bool cur_visible = true;
     std::vector<Cell> composed;
+    bool touched = true;  // since the last refresh
     std::string transcript;
     std::size_t transcript_mark = 0;
 };
@@ -176,6 +177,7 @@ void screen_refresh()
     b->set_cursor(s.cur_r, s.cur_c);
     b->show_cursor(s.cur_visible);
     b->flush();
+    s.touched = false;
 }
 
 Cell screen_cell(int row, int col)
@@ -197,11 +199,13 @@ void clear_screen()
     }
     s.transcript_mark = s.transcript.size();
     s.cur_r = s.cur_c = 0;
+    s.touched = true;
 }
 
 void status_set(const char* text)
 {
     S().status = text ? text : "";
+    S().touched = true;
 }
 const char* status_text()
 {
@@ -210,6 +214,7 @@ const char* status_text()
 void status_show(bool shown)
 {
     S().status_shown = shown;
+    S().touched = true;
 }
 bool status_is_shown()
 {
@@ -224,6 +229,7 @@ void cursor_at(int row, int col)
 {
     S().cur_r = row;
     S().cur_c = col;
+    S().touched = true;
 }
 void cursor_get(int* row, int* col)
 {
@@ -235,6 +241,7 @@ void cursor_get(int* row, int* col)
 void cursor_show(bool visible)
 {
     S().cur_visible = visible;
+    S().touched = true;
 }
 bool cursor_visible()
 {
@@ -243,10 +250,22 @@ bool cursor_visible()
 
 namespace detail {
 
+void screen_touch()
+{
+    S().touched = true;
+}
+
+void screen_refresh_if_touched()
+{
+    if (S().touched)
+        screen_refresh();
+}
+
 void screen_open(int rows, int cols)
 {
     auto& s = S();
     s.open = true;
+    s.touched = true;
     s.rows = rows;
     s.cols = cols;
     s.status.clear();
@@ -306,6 +325,7 @@ void window_raise(Window* w)
     auto& s = S();
     if (w == s.console)
         return;
+    s.touched = true;
     auto& layer = w->top_layer ? s.top : s.stack;
     layer.erase(std::remove(layer.begin(), layer.end(), w), layer.end());
     layer.push_back(w);
@@ -314,6 +334,7 @@ void window_raise(Window* w)
 void window_lower_out(Window* w)
 {
     auto& s = S();
+    s.touched = true;
     s.stack.erase(std::remove(s.stack.begin(), s.stack.end(), w), s.stack.end());
     s.top.erase(std::remove(s.top.begin(), s.top.end(), w), s.top.end());
 }

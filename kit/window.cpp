@@ -110,6 +110,7 @@ namespace detail {
 
 void teletype(Window* w, const char* text, std::size_t len)
 {
+    screen_touch();
     for (std::size_t i = 0; i < len; ++i) {
         auto ch = static_cast<unsigned char>(text[i]);
         if (ch == '\n') {
@@ -134,6 +135,7 @@ void window_draw_memfile(Window* w)
 {
     if (!w->mf)
         return;
+    screen_touch();
     unsigned char a = attr_byte(w->attr);
     for (int r = 0; r < w->in_rows; ++r) {
         const char* text = nullptr;
@@ -227,11 +229,13 @@ void window_set_title(Window* w, const char* title)
 {
     if (w)
         w->title = title ? title : "";
+    detail::screen_touch();
 }
 void window_set_attr(Window* w, int attr)
 {
     if (w)
         w->attr = attr;
+    detail::screen_touch();
 }
 int window_attr(const Window* w)
 {
@@ -277,6 +281,7 @@ void window_clear(Window* w)
         return;
     std::fill(w->cells.begin(), w->cells.end(), blank(w));
     w->cur_r = w->cur_c = 0;
+    detail::screen_touch();
 }
 
 void window_print(Window* w, const char* text)
@@ -305,6 +310,7 @@ void window_print_at(Window* w, int r, int c, const char* text, int attr, int le
 {
     if (!w || !text || r < 0 || r >= w->in_rows)
         return;
+    detail::screen_touch();
     unsigned char a = attr_byte(attr < 0 ? w->attr : attr);
     int n = len < 0 ? static_cast<int>(std::strlen(text)) : len;
     for (int i = 0; i < n; ++i) {
@@ -330,6 +336,7 @@ void window_fill(Window* w, int r, int c, int n, unsigned char ch, int attr)
 {
     if (!w || r < 0 || r >= w->in_rows)
         return;
+    detail::screen_touch();
     unsigned char a = attr_byte(attr < 0 ? w->attr : attr);
     for (int i = std::max(0, c); i < c + n && i < w->in_cols; ++i)
         w->cells[r * w->in_cols + i] = {ch, a};
@@ -339,6 +346,7 @@ void window_set_cell_attr(Window* w, int r, int c, int n, int attr)
 {
     if (!w || r < 0 || r >= w->in_rows)
         return;
+    detail::screen_touch();
     unsigned char a = attr_byte(attr);
     for (int i = std::max(0, c); i < c + n && i < w->in_cols; ++i)
         w->cells[r * w->in_cols + i].attr = a;
@@ -356,6 +364,7 @@ void window_put_cell(Window* w, int r, int c, Cell cell)
     if (!w || r < 0 || r >= w->in_rows || c < 0 || c >= w->in_cols)
         return;
     w->cells[r * w->in_cols + c] = cell;
+    detail::screen_touch();
 }
 
 void window_set_text_cursor(Window* w, int r, int c)
@@ -478,6 +487,7 @@ void message_place(int row, int col, int height, int width)
     w->width = w->in_cols = width;
     w->cells.assign(static_cast<std::size_t>(height) * width, blank(w));
     w->cur_r = w->cur_c = 0;
+    detail::screen_touch();
     if (shown)
         window_show(w);
 }

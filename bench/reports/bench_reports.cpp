@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "common/choice.h"
 #include "common/siv.h"
@@ -456,6 +458,51 @@ void BM_EngineWalkOfAYear(benchmark::State& state)
 }
 BENCHMARK(BM_EngineWalkOfAYear)->Unit(benchmark::kMillisecond);
 
+// Wall time per iteration of each benchmark run, for the ratios at the end.
+class Collect : public benchmark::ConsoleReporter {
+ public:
+    Collect() : ConsoleReporter(OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
+                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ms;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Collect rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    struct {
+        const char* what;
+        const char* report;
+        const char* walk;
+        double target;
+    } rows[] = {
+        {"seller summary / its engine walk", "BM_SellerSummaryOfADay",
+         "BM_EngineWalkForTheSummary", 1.2},
+        {"day's statement / bare engine walk", "BM_StatementOfADay", "BM_EngineWalkOfADay", 4.0},
+        {"day's statement / the reads it must make", "BM_StatementOfADay",
+         "BM_EngineWalkAsTheStatementReads", 0.0},
+    };
+    std::printf("\nWall-time ratios of this run:\n");
+    for (auto& row : rows) {
+        auto a = rep.ms.find(row.report), b = rep.ms.find(row.walk);
+        if (a == rep.ms.end() || b == rep.ms.end() || b->second <= 0)
+            continue;
+        double ratio = a->second / b->second;
+        if (row.target > 0)
+            std::printf("%-42s %6.2f  target %4.1f %s\n", row.what, ratio, row.target,
+                        ratio <= row.target ? "ok" : "OVER");
+        else
+            std::printf("%-42s %6.2f\n", row.what, ratio);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

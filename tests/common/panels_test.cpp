@@ -3,6 +3,7 @@
 #include "common/strings.h"
 #include "common/views.h"
 
+#include "kit/form.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
@@ -87,6 +88,63 @@ TEST_F(Panels, KeAnswers)
         keys(c.script);
         EXPECT_EQ(kysy_KE(c.def, "a", "b", "c", "d"), c.answer) << c.def;
         EXPECT_EQ(kit::test::keys_left(), 0);
+    }
+}
+
+// A click on a button chooses it through its handler; a click anywhere else
+// does nothing (the next key answers).
+TEST_F(Panels, ButtonsTakeAClick)
+{
+    const int enter = kit::K_ENTER;
+    auto click = kit::key_click;
+    struct Case {
+        bool kep;
+        char def;
+        std::initializer_list<int> script;
+        char answer;
+    } cases[] = {
+        // kysy_KE: KYLLÄ at 15,23..29, EI at 15,40..43.
+        {false, 'e', {click(15, 23)}, 'k'},
+        {false, 'e', {click(15, 29)}, 'k'},
+        {false, 'k', {click(15, 40)}, 'e'},
+        {false, 'k', {click(15, 43)}, 'e'},
+        {false, 'k', {click(15, 44), enter}, 'k'},  // beside EI
+        {false, 'e', {click(15, 22), enter}, 'e'},  // beside KYLLÄ
+        {false, 'k', {click(17, 20), enter}, 'k'},  // the hint
+        {false, 'e', {click(8, 13), click(0, 0), enter}, 'e'},
+        // kysy_KEP: KYLLÄ at 15,21..27, EI at 15,32..35, PERUUTA at 15,40..48.
+        {true, 'e', {click(15, 21)}, 'k'},
+        {true, 'k', {click(15, 35)}, 'e'},
+        {true, 'k', {click(15, 40)}, 'c'},
+        {true, 'k', {click(15, 48)}, 'c'},
+        {true, 'k', {click(15, 30), enter}, 'k'},  // between EI and PERUUTA
+        {true, 'e', {click(13, 25), enter}, 'e'},  // the question
+        {true, 'k', {click(24, 5), enter}, 'k'},   // the status row
+    };
+    for (const Case& c : cases) {
+        kit::test::clear_keys();
+        keys(c.script);
+        char answer = c.kep ? kysy_KEP(c.def, "") : kysy_KE(c.def, "a", "b", "c", "d");
+        EXPECT_EQ(answer, c.answer) << (c.kep ? "kysy_KEP " : "kysy_KE ") << c.def << " "
+                                    << kit::key_name(*c.script.begin());
+        EXPECT_EQ(kit::test::keys_left(), 0);
+    }
+}
+
+// The buttons' handlers: the answer's letter, and the panel ends with AC_EXIT.
+TEST_F(Panels, ButtonHandlersEndThePanel)
+{
+    struct Case {
+        kit::Hook handler;
+        int key;
+        char answer;
+    } cases[] = {{kysy_KE_kylla, 'k', 'k'}, {kysy_KE_ei, 'e', 'e'}, {kysy_KE_peru, 'p', 'c'}};
+    for (const Case& c : cases) {
+        kit::Form* f = kit::form_new({.name = "kysy", .row = 5, .col = 5, .height = 5, .width = 30});
+        kit::form_add_button(f, "nappi", 1, 1, " Nappi ", c.handler);
+        EXPECT_EQ(c.handler(f), 1);
+        EXPECT_EQ(kit::form_next_action(f), kit::AC_EXIT);
+        kit::form_free(f);
     }
 }
 

@@ -175,6 +175,7 @@ TEST(NationalSettings, AfterKitStart)
     EXPECT_EQ(r, 23);  // the second-last row
     EXPECT_STREQ(kit::validation_text(22), "On jo olemassa");
     EXPECT_STREQ(kit::general_text(2), "Ei ohjeita saatavilla");
+    EXPECT_EQ(std::string(kit::general_text(kit::TXT_SHRUNK)).rfind("Pääte on liian pieni", 0), 0u);
     EXPECT_EQ(kit::config().attrs[24].colour, 0x4f);
     EXPECT_EQ(kit::config().attrs[27].colour, 0x00);
     EXPECT_EQ(kit::config().type_alignment[4], 2);  // longs on even offsets

@@ -1,6 +1,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include "kit/backend_headless.h"
 #include "kit/cell_diff.h"
 #include "kit/curses_keys.h"
 #include "kit/keys.h"
@@ -38,9 +39,24 @@ TEST(Keys, ScriptNamesRoundTrip)
             EXPECT_EQ(kit::key_name(c.key), c.name);
         }
     }
-    for (const char* bad : {"F0", "F13", "X-F1", "0x", "0xzz", "ENTERX", ""}) {
+    for (const char* bad : {"F0", "F13", "X-F1", "0x", "0xzz", "ENTERX", "", "CLICK:", "CLICK:3",
+                            "CLICK:3:", "CLICK:x:4", "CLICK:1:256", "CLICK:-1:4"}) {
         EXPECT_EQ(kit::key_by_name(bad), 0) << bad;
     }
+}
+
+// A click carries its cell; it is no key the programs compare.
+TEST(Keys, ClickOfACell)
+{
+    const int click = kit::key_by_name("CLICK:15:23");
+    EXPECT_TRUE(kit::is_click(click));
+    EXPECT_EQ(kit::click_row(click), 15);
+    EXPECT_EQ(kit::click_col(click), 23);
+    EXPECT_EQ(kit::key_name(click), "CLICK:15:23");
+    EXPECT_EQ(kit::key_click(0, 0), kit::K_CLICK);
+    EXPECT_GT(kit::K_CLICK, 0xFFFF);
+    for (int key : {0, int{'a'}, kit::K_ESC, kit::K_F10, kit::K_DEL})
+        EXPECT_FALSE(kit::is_click(key)) << key;
 }
 
 TEST(CursesKeys, TerminfoKeysMapToKitCodes)
@@ -78,6 +94,37 @@ TEST(CursesKeys, TerminfoKeysMapToKitCodes)
     };
     for (auto c : cases)
         EXPECT_EQ(map_key(true, static_cast<unsigned>(c.curses)), c.kit) << c.curses;
+}
+
+// A key file gives a click by its cell.
+TEST(Keys, ScriptTakesAClick)
+{
+    std::vector<int> keys;
+    std::string error;
+    ASSERT_TRUE(kit::parse_key_script("\"e\" CLICK:15:40 # EI\nENTER\n", &keys, &error)) << error;
+    EXPECT_EQ(keys, (std::vector<int>{'e', kit::key_click(15, 40), kit::K_ENTER}));
+    EXPECT_FALSE(kit::parse_key_script("CLICK:15", &keys, &error));
+    EXPECT_EQ(error, "line 1: unknown key 'CLICK:15'");
+}
+
+// Of the mouse only the left button's press (or click) is taken.
+TEST(CursesKeys, LeftPressIsAClickOfItsCell)
+{
+    struct Case {
+        unsigned long bstate;
+        int kit;
+    } cases[] = {
+        {BUTTON1_PRESSED, kit::key_click(15, 40)},
+        {BUTTON1_CLICKED, kit::key_click(15, 40)},
+        {BUTTON1_RELEASED, kit::curses_keys::IGNORE},
+        {BUTTON1_DOUBLE_CLICKED, kit::curses_keys::IGNORE},
+        {BUTTON2_PRESSED, kit::curses_keys::IGNORE},
+        {BUTTON3_PRESSED, kit::curses_keys::IGNORE},
+        {REPORT_MOUSE_POSITION, kit::curses_keys::IGNORE},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(kit::curses_keys::map_mouse(c.bstate, 15, 40), c.kit) << c.bstate;
+    EXPECT_EQ(kit::curses_keys::map_mouse(BUTTON1_PRESSED, -1, 3), kit::curses_keys::IGNORE);
 }
 
 TEST(CursesKeys, TypedCharactersBecomeCp437)

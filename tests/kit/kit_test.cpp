@@ -38,6 +38,37 @@ TEST_F(FacadeTest, KeyWaitingDoesNotTakeTheKey)
     EXPECT_THROW(kit::wait_key(), kit::test::OutOfKeys);
 }
 
+// Lists poll once a line: an unchanged screen is not composed and sent again,
+// a changed one is, and a key typed meanwhile is seen at the next poll.
+TEST_F(FacadeTest, KeyWaitingSendsOnlyAChangedScreen)
+{
+    EXPECT_EQ(kit::key_waiting(), 0);
+    const int flushes = kit::test::flushes();
+    kit::test::key_after_polls(2, kit::K_ESC);
+    EXPECT_EQ(kit::key_waiting(), 0);
+    EXPECT_EQ(kit::key_waiting(), 0);
+    EXPECT_EQ(kit::test::flushes(), flushes);
+    kit::console_print("rivi 1");
+    EXPECT_EQ(kit::key_waiting(), kit::K_ESC);
+    EXPECT_EQ(kit::test::flushes(), flushes + 1);
+    EXPECT_EQ(kit::key_waiting(), kit::K_ESC);
+    EXPECT_EQ(kit::test::flushes(), flushes + 1);
+    EXPECT_EQ(kit::wait_key(), kit::K_ESC);
+}
+
+// A click is an event for those that wait for one (forms); a plain key wait
+// and the poll of a list pass over it.
+TEST_F(FacadeTest, ClicksReachOnlyThoseThatWaitForThem)
+{
+    const int click = kit::key_click(15, 40);
+    kit::test::keys({click, 'a', click, kit::K_ESC, click});
+    EXPECT_EQ(kit::wait_key(), 'a');
+    EXPECT_EQ(kit::key_waiting(), kit::K_ESC);
+    EXPECT_EQ(kit::wait_key(), kit::K_ESC);
+    EXPECT_EQ(kit::wait_event(), click);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+}
+
 TEST_F(FacadeTest, KeyAfterACheckpointIsNotWaitingBeforeThatWait)
 {
     bool reached = false;
@@ -184,14 +215,15 @@ TEST_F(FacadeTest, ShrunkTerminalShowsANoteDropsKeysAndRedraws)
         EXPECT_LE(r.size(), 60u) << r;
         note += r + " ";
     }
-    EXPECT_NE(note.find("P\x84\x84te on liian pieni"), std::string::npos) << note;
+    // The kit's own text (general text 15); the programs configure theirs.
+    EXPECT_NE(note.find("The terminal is too small"), std::string::npos) << note;
     EXPECT_NE(note.find("80 x 25"), std::string::npos) << note;
-    EXPECT_NE(note.find("nyt 60 x 20"), std::string::npos) << note;
+    EXPECT_NE(note.find("now 60 x 20"), std::string::npos) << note;
     EXPECT_EQ(note.find("Summa"), std::string::npos) << note;
     std::string note2;
     for (const std::string& r : less_small)
         note2 += r + " ";
-    EXPECT_NE(note2.find("nyt 79 x 25"), std::string::npos) << note2;
+    EXPECT_NE(note2.find("now 79 x 25"), std::string::npos) << note2;
     EXPECT_EQ(after, before);
     kit::window_free(w);
 }

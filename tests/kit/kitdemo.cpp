@@ -79,6 +79,8 @@ void configure()
     kit::config().general_texts[kit::TXT_NO_HELP] = "Ei ohjeita saatavilla";
     kit::config().general_texts[kit::TXT_TOO_SMALL] =
         "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x %d.\n";
+    kit::config().general_texts[kit::TXT_SHRUNK] =
+        "Pääte on liian pieni: ohjelma tarvitsee vähintään %d x %d merkkiä, nyt %d x %d.";
 }
 
 }  // namespace

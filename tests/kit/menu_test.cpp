@@ -182,6 +182,28 @@ TEST_F(MenuTest, DescriptionOnTheStatusRowAndRestoredAfterTheRun)
     EXPECT_STREQ(kit::status_text(), "ennen");
 }
 
+// An entry chosen by its letter is current, with its description, while its
+// action runs (as one reached with the arrows).
+std::string g_status_in_action;
+int act_status(kit::Menu* m)
+{
+    act_log(m);
+    g_status_in_action = trimmed_row(24);
+    return -2;
+}
+
+TEST_F(MenuTest, EntryChosenByItsLetterIsCurrentWhileItsActionRuns)
+{
+    kit::Menu* m = kit::menu_new("pop", kit::MenuKind::Popup, 2, 2);
+    kit::menu_add_item(m, "Avaus", act_status, "avauksen kuvaus");
+    kit::menu_add_item(m, "Raportit", act_status, "raporttien kuvaus");
+    keys({'r'});
+    EXPECT_EQ(kit::menu_run(m), -2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"pop:Raportit"}));
+    EXPECT_EQ(g_status_in_action, "raporttien kuvaus");
+    kit::menu_free(m);
+}
+
 TEST_F(MenuTest, NestedProcessorMinusTwoEndsOnlyTheInnerRun)
 {
     g_inner = kit::menu_new("inner", kit::MenuKind::Popup, 5, 5);

@@ -620,6 +620,43 @@ TEST_F(FormTest, ButtonsByLetterEnterAndArrows)
     kit::form_free(f);
 }
 
+// A click on a button chooses it as its letter does, also from a field; a
+// click anywhere else does nothing.
+TEST_F(FormTest, ButtonsTakeAClick)
+{
+    char code[8] = "";
+    kit::Form* f = kit::form_new({.name = "kysy",
+                                  .row = 8,
+                                  .col = 13,
+                                  .height = 12,
+                                  .width = 44,
+                                  .border = kit::Border::Single});
+    kit::form_add_field(f, {.name = "koodi", .row = 1, .col = 1, .data = code, .size = sizeof code});
+    kit::form_add_button(f, "kylla", 6, 9, " KYLLÄ ", yes_btn);
+    kit::form_add_button(f, "ei", 6, 26, " EI ", no_btn);
+    // Screen cells: KYLLÄ 15,23..29, EI 15,40..43.
+    struct Case {
+        std::initializer_list<int> script;
+        int result;
+        char answer;
+    } cases[] = {
+        {{kit::key_click(15, 23)}, kit::AC_EXIT, 'k'},
+        {{kit::key_click(15, 29)}, kit::AC_EXIT, 'k'},
+        {{kit::key_click(15, 43)}, kit::AC_EXIT, 'e'},
+        {{kit::key_click(15, 30), kit::key_click(15, 44), kit::key_click(9, 14), kit::K_ESC},
+         kit::AC_QUIT, '?'},
+        {{kit::key_click(0, 0), kit::key_click(16, 40), kit::K_ESC}, kit::AC_QUIT, '?'},
+    };
+    for (const Case& c : cases) {
+        answer = '?';
+        kit::test::keys(c.script);
+        EXPECT_EQ(kit::form_run(f, 0), c.result);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(kit::test::keys_left(), 0);
+    }
+    kit::form_free(f);
+}
+
 TEST_F(Choices, ListItemCopiesTheChosenRow)
 {
     char value[72] = {};

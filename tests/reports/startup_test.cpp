@@ -131,6 +131,29 @@ TEST_F(Startup, TyhjennysSaysNotInUseAndKeepsTheMenuOnItsEntry)
     EXPECT_EQ(shown_[2].screen.find("Sorry"), std::string::npos);
 }
 
+// The entry chosen by its letter is the current one: its description is on
+// the status row below the file prompt of the dialog it opened.
+TEST_F(Startup, EntryChosenByItsLetterShowsItsOwnDescription)
+{
+    day(19960304, false);
+    start_kit();
+    answer('R');
+    answer(kit::K_TAB);
+    answer(kit::K_TAB);
+    answer_text("TIEDOSTO");
+    answer(kit::K_F10);
+    kit::test::at_wait([] {
+        EXPECT_TRUE(tqtest::screen_matches_golden("tq80_fm_file_prompt.screen"));
+    });
+    answer(kit::K_ESC);
+    answer('e');  // no further report
+    answer('L');
+    EXPECT_EQ(run_tq8(), 0);
+    ASSERT_EQ(shown_.size(), 15u);
+    const std::string& prompt = shown_[12].screen;
+    EXPECT_EQ(prompt.find("Uuden kassapäivän avaus"), std::string::npos) << prompt;
+}
+
 // ---- cash days from the menu
 
 TEST_F(Startup, OpensAndClosesADayFromTheMenu)

@@ -348,6 +348,19 @@ TEST_F(Statement, EscDuringTheWalkAbandonsTheDay)
     EXPECT_FALSE(std::filesystem::exists("kassa.txt"));
 }
 
+// Esc typed while the lines are walked stops the walk at the next line.
+TEST_F(Statement, EscTypedDuringTheWalkStopsItAtTheNextLine)
+{
+    prepare();
+    kit::test::key_after_polls(3, kit::K_ESC);
+    const int before = kit::test::polls();
+    EXPECT_EQ(cash_statement_day(0, "KASSALAS", "PÄIVÄ", "TIEDOSTO", "04.03.1996", ""), 0);
+    EXPECT_EQ(kit::test::polls() - before, 4);
+    EXPECT_EQ(kit::test::keys_left(), 0);
+    EXPECT_EQ(count_records(tq9db::KUM_KL_KEY, TQ8_DB_KUM), 0);
+    EXPECT_FALSE(std::filesystem::exists("kassa.txt"));
+}
+
 TEST_F(Statement, FailedWriteOfTheMethodSumsAbandonsTheDayAndSaysSo)
 {
     faultvfs::install();
