@@ -2,7 +2,7 @@
 // own keeps its tables in one SQLite file in write-ahead-log mode, so that a
 // transaction over several of them commits with one sync. Each such database
 // still has its file NAME, a small lock file that names it, which the
-// exclusive open locks.
+// exclusive open locks; the shop file alone says whether it exists.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
