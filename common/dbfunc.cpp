@@ -62,7 +62,7 @@ std::string open_failure_text(int16_t status, const char* names)
     if (f.missing)
         return "Tietokantaa " + name + " ei löydy.";
     if (status == engine::E_DICTIONARY)
-        return "Tietokanta " + name + " on tehty toisilla määrityksillä.";
+        return "Tietokanta " + name + " ei sovi tähän ohjelmaan (toiset määritykset).";
     return "Tietokantaa " + name + " ei voi avata (virhe " + std::to_string(status) + ").";
 }
 

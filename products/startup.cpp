@@ -49,12 +49,11 @@ void start_error(const char* fmt, int err)
 // what to do.
 void tell_open_failure(int16_t status)
 {
-    if (status == engine::E_EXCLUSIVE) {
+    if (status == engine::E_EXCLUSIVE)
         kit::console_print("\nLopeta kassaohjelma tai toinen TQ5 ja käynnistä TQ5 uudelleen.\n");
-        return;
-    }
-    kit::console_print(
-        "\nVihje: tietokanta alustamatta (tqdb init) tai käynnistys väärästä hakemistosta?\n");
+    else if (engine::last_open_failure().missing)
+        kit::console_print(
+            "\nVihje: tietokanta alustamatta (tqdb init) tai käynnistys väärästä hakemistosta?\n");
 }
 
 // Step 15: what was loaded is released, the databases closed, the kit shut.

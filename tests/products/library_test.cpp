@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <set>
 
 #include "common/choice.h"
@@ -129,6 +130,18 @@ TEST_F(StartUp, MissingDatabaseIsToldInFinnish)
                        "hakemistosta?\n"),
               std::string::npos)
         << out;
+}
+
+// A file that is no product database is no missing one: no hint to make it.
+TEST_F(StartUp, FileOfAnotherKindIsNotToldToBeMade)
+{
+    std::ofstream("vieras") << "ei tietokanta vaan tekstiä, jota on sivun verran tai ainakin vähän";
+    EXPECT_EQ(run({"/dvieras"}), 1);
+    std::string out = kit::console_transcript_all();
+    EXPECT_NE(out.find("Tietokanta vieras ei sovi tähän ohjelmaan (toiset määritykset).\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("tqdb init"), std::string::npos) << out;
 }
 
 TEST_F(StartUp, UpperCaseDIsNoOption)
