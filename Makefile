@@ -27,10 +27,12 @@ test: deps
 	cmake --build $(OPT_DIR) -j $(JOBS)
 	cd $(OPT_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Makes the sample shop in shop/ anew (refused while a program has it open).
 shop: release
 	@bash scripts/make-shop.sh $(REL_DIR) shop
 
-run: shop
+# The till in shop/; the sample databases are made only when there are none.
+run: release
 	@bash scripts/start-till.sh $(REL_DIR) shop
 
 bench: release

@@ -77,10 +77,28 @@ int text_window(const std::string& text, const char* title, const char* prompt)
 
 }  // namespace
 
+namespace {
+
+// The cause of a failed open in the user's words, naming the database.
+std::string open_failure_text(int16_t status, const char* names)
+{
+    const engine::OpenFailure& f = engine::last_open_failure();
+    std::string name = f.name.empty() ? names : f.name;
+    if (status == engine::E_EXCLUSIVE)
+        return "Tietokanta " + name + " on toisen ohjelman käytössä.";
+    if (f.missing)
+        return "Tietokantaa " + name + " ei löydy.";
+    if (status == engine::E_DICTIONARY)
+        return "Tietokanta " + name + " ei sovi tähän ohjelmaan (toiset määritykset).";
+    return "Tietokantaa " + name + " ei voi avata (virhe " + std::to_string(status) + ").";
+}
+
+}  // namespace
+
 short avaa_tietokanta(const char* names, const char* mode)
 {
-    // The engine's words for a failed open go to the console below, once;
-    // the caller says what the failure means for its program.
+    // The engine's words for a failed open go to the console below, once,
+    // after the cause in Finnish; the caller says what to do about it.
     opening = true;
     int16_t st = engine::open(names, mode);
     opening = false;
@@ -97,7 +115,7 @@ short avaa_tietokanta(const char* names, const char* mode)
         // the same failure is told once.
         std::string cause = engine::last_message();
         if (cause != last_failure)
-            console_line((line + cause + "\n").c_str());
+            console_line((open_failure_text(st, names) + "\n" + line + cause + "\n").c_str());
         last_failure = cause;
     } else {
         last_failure.clear();

@@ -4,9 +4,11 @@
 #include <cstdint>
 
 // Opens the ';'-separated databases together (numbered 0, 1, ... in order)
-// with `mode` ("x"). On failure prints "DBV_3: : avaa_tietokanta: err=%d
-// DBFPATH names mode" on the console. The status is also in the engine's
-// status word. Returns 0 when all are open.
+// with `mode` ("x"). On failure prints on the console a Finnish line that
+// names the database and the cause ("Tietokanta tq1db on toisen ohjelman
+// käytössä."), then "DBV_3: : avaa_tietokanta: err=%d DBFPATH names mode"
+// and the engine's message. The status is also in the engine's status word.
+// Returns 0 when all are open.
 short avaa_tietokanta(const char* names, const char* mode);
 
 // The status check after a database call: silent for 0 and for `tolerated`;

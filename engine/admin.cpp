@@ -1,6 +1,7 @@
 // Creating database files and reading records in address order.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,21 @@ namespace engine {
 
 using namespace detail;
 
+namespace {
+
+int exec(sqlite3* c, const char* sql)
+{
+    return sqlite3_exec(c, sql, nullptr, nullptr, nullptr);
+}
+
+bool file_exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
 int16_t create_database(const char* name, const char* dict_name, bool own_file)
 {
     std::string path = database_path(name);
@@ -22,37 +38,82 @@ int16_t create_database(const char* name, const char* dict_name, bool own_file)
     const DictInfo* di = find_dict_info(dict_name ? dict_name : name);
     if (!di)
         return fail(E_BAD_DB, std::string("no dictionary ") + (dict_name ? dict_name : name));
+    // The lock is taken as the open takes it, so that nothing is made while a
+    // program has the database, and the check below stays true until made.
+    bool made = true;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        int err = errno;
-        return fail(E_FILE_OPEN, path + (err == EEXIST ? " exists already, not overwritten"
-                                                       : std::string(": ") + std::strerror(err)));
+    if (fd < 0 && errno == EEXIST) {
+        made = false;
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     }
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    std::string file = own_file ? path : shop_path();
+    if (fd < 0)
+        return fail(E_FILE_OPEN, path + ": " + std::strerror(errno));
+    auto refuse = [&](int16_t status, const std::string& why) {
+        if (made)
+            ::unlink(path.c_str());
+        ::close(fd);
+        return fail(status, why);
+    };
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        return refuse(err == EWOULDBLOCK ? E_EXCLUSIVE : E_FILE_OPEN,
+                      path + (err == EWOULDBLOCK ? " is in use by another program"
+                                                 : std::string(": ") + std::strerror(err)));
+    }
+    // A database exists when it is a file of its own or the shop file holds
+    // it; a lock file alone says nothing.
+    std::string tables = stored_in_shop(fd, name);
+    if (tables.empty())
+        return refuse(E_FILE_OPEN, path + " exists already, not overwritten");
+    std::string shop = shop_path();
     sqlite3* c = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = own_file ? sqlite3_exec(c, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL",
-                                     nullptr, nullptr, nullptr)
-                      : setup_shop_connection(c);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(c, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int rc = SQLITE_OK;
+    bool held = false;
+    if (!own_file || file_exists(shop)) {
+        rc = sqlite3_open_v2(shop.c_str(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = setup_shop_connection(c);
+        if (rc == SQLITE_OK)
+            rc = exec(c, "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK)
+            rc = shop_holds(c, tables, &held);
+        if (rc == SQLITE_OK && !held && tables != name)
+            rc = shop_holds(c, name, &held);
+    }
+    if (rc == SQLITE_OK && own_file && c) {
+        exec(c, "ROLLBACK");
+        sqlite3_close(c);
+        c = nullptr;
+    }
+    if (rc == SQLITE_OK && held) {
+        sqlite3_close(c);
+        return refuse(E_FILE_OPEN, path + " exists already in " + shop + ", not overwritten");
+    }
+    std::string file = own_file ? path : shop;
+    if (rc == SQLITE_OK && own_file) {
+        // The lock file of a database that is not there becomes the database.
+        if (::ftruncate(fd, 0) != 0)
+            rc = SQLITE_IOERR_TRUNCATE;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = exec(c, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+        if (rc == SQLITE_OK)
+            rc = exec(c, "BEGIN IMMEDIATE");
+    }
     if (rc == SQLITE_OK)
         rc = create_tables(c, own_file ? "" : name, *di);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
+        rc = exec(c, "COMMIT");
     std::string msg = c ? sqlite3_errmsg(c) : sqlite3_errstr(rc);
     sqlite3_close(c);
     if (rc == SQLITE_OK && !own_file && !write_mark(fd, name)) {
         rc = SQLITE_IOERR_WRITE;
         msg = std::strerror(errno);
     }
+    if (rc != SQLITE_OK)
+        return refuse(map_sqlite(rc), file + ": " + msg);
     ::close(fd);
-    if (rc != SQLITE_OK) {
-        ::unlink(path.c_str());
-        return fail(map_sqlite(rc), file + ": " + msg);
-    }
     return result(DONE);
 }
 

@@ -22,9 +22,10 @@ std::string shop_path();
 // Creates an empty database `name` for the registered dictionary
 // `dict_name` (nullptr: the dictionary of the same name): its tables in the
 // shop file and its lock file NAME, or with own_file one SQLite file NAME of
-// its own. Never overwrites: an existing file NAME gives E_FILE_OPEN (tables
-// left in the shop file without their lock file are replaced). Other
-// statuses: E_NAME, E_BAD_DB.
+// its own. Never makes over a database that exists (in the shop file, or a
+// file NAME of its own), lock file or not: E_FILE_OPEN; nor another file
+// NAME. E_EXCLUSIVE while a program has it open. Other statuses: E_NAME,
+// E_BAD_DB.
 int16_t create_database(const char* name, const char* dict_name, bool own_file = false);
 
 // Moves databases that are files of their own (the layout before the shop

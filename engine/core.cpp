@@ -3,6 +3,7 @@
 // savepoint that makes each call all or nothing.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -24,6 +25,7 @@ namespace {
 
 ErrorCallback g_callback = nullptr;
 std::string g_message;
+OpenFailure g_open_failure;
 
 const char* const STMT_SQL[STMT_COUNT] = {
     // KEY_GE
@@ -126,9 +128,12 @@ void close_all()
     e.shop = false;
 }
 
-int16_t open_fail(int16_t status, const std::string& detail)
+// `name`: the database it failed on; `missing`: one that does not exist.
+int16_t open_fail(int16_t status, const std::string& detail, std::string name = "",
+                  bool missing = false)
 {
     close_all();
+    g_open_failure = {std::move(name), missing};
     return fail(status, detail);
 }
 
@@ -513,6 +518,7 @@ std::string database_path(const char* name)
 int16_t open(const char* names, const char* mode)
 {
     Engine& e = eng();
+    g_open_failure = {};
     if (mode == nullptr || std::strcmp(mode, "x") != 0)
         return fail(E_BAD_MODE,
                     std::string("mode '") + (mode ? mode : "") + "', only \"x\" is known");
@@ -531,6 +537,10 @@ int16_t open(const char* names, const char* mode)
             at = semi + 1;
         }
     }
+    // Whether a database exists is for the shop file (or its own file) to
+    // say: a lock file may be missing, as after a shop file was restored, and
+    // is then made here.
+    std::vector<bool> lock_made(list.size());
     bool shop = false;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string& name = list[i];
@@ -538,26 +548,52 @@ int16_t open(const char* names, const char* mode)
         d->name = name;
         d->path = database_path(name.c_str());
         if (d->path.empty())
-            return open_fail(E_NAME, "database name '" + name + "' (1-31 of A-Z a-z 0-9 _ -)");
+            return open_fail(E_NAME, "database name '" + name + "' (1-31 of A-Z a-z 0-9 _ -)",
+                             name);
         d->fd = ::open(d->path.c_str(), O_RDWR | O_CLOEXEC);
+        if (d->fd < 0 && errno == ENOENT) {
+            d->fd = ::open(d->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            lock_made[i] = d->fd >= 0;
+            if (d->fd < 0 && errno == EEXIST)  // another program made it just now
+                d->fd = ::open(d->path.c_str(), O_RDWR | O_CLOEXEC);
+        }
         if (d->fd < 0) {
             int err = errno;
-            return open_fail(E_FILE_OPEN, d->path + ": " + std::strerror(err) +
-                                              (err == ENOENT ? " (make it with tqdb init)" : ""));
+            return open_fail(E_FILE_OPEN, d->path + ": " + std::strerror(err), name);
         }
         if (::flock(d->fd, LOCK_EX | LOCK_NB) != 0) {
             int err = errno;
             ::close(d->fd);
+            if (lock_made[i])
+                ::unlink(d->path.c_str());
             return open_fail(
                 err == EWOULDBLOCK ? E_EXCLUSIVE : E_FILE_OPEN,
                 d->path + (err == EWOULDBLOCK ? " is in use by another program"
-                                              : std::string(": ") + std::strerror(err)));
+                                              : std::string(": ") + std::strerror(err)),
+                name);
         }
-        d->stored_as = stored_in_shop(d->fd);
+        d->stored_as = stored_in_shop(d->fd, name);
         shop = shop || !d->stored_as.empty();
         d->image.reserve(4096);
         e.dbs.push_back(std::move(d));
     }
+    // A database that is neither in the shop file nor a file of its own does
+    // not exist; a lock file this open made for it goes again.
+    auto missing = [&](size_t i) {
+        for (size_t j = 0; j < e.dbs.size(); ++j)
+            if (lock_made[j] && !e.dbs[j]->stored_as.empty())
+                ::unlink(e.dbs[j]->path.c_str());
+        std::string n = e.dbs[i]->name, where = shop_path();
+        return open_fail(
+            E_FILE_OPEN,
+            e.dbs[i]->path + ": no such database in " + where + " (make it with tqdb init)", n,
+            true);
+    };
+    struct stat shop_stat;
+    bool shop_there = shop && ::stat(shop_path().c_str(), &shop_stat) == 0;
+    for (size_t i = 0; i < e.dbs.size(); ++i)
+        if (!e.dbs[i]->stored_as.empty() && !shop_there)
+            return missing(i);
     // The shop file is main; databases that are files of their own are
     // attached to it (or the first of them is main when none is in the shop).
     bool main_taken = shop;
@@ -574,13 +610,28 @@ int16_t open(const char* names, const char* mode)
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string m = e.conn ? sqlite3_errmsg(e.conn) : sqlite3_errstr(rc);
-        return open_fail(map_sqlite(rc), main_path + ": " + m);
+        return open_fail(map_sqlite(rc), main_path + ": " + m, e.dbs[0]->name);
     }
     sqlite3_extended_result_codes(e.conn, 1);
     exec("PRAGMA temp_store = MEMORY");
     rc = shop ? setup_shop_connection(e.conn) : exec("PRAGMA main.locking_mode = EXCLUSIVE");
     if (rc != SQLITE_OK)
-        return open_fail(map_sqlite(rc), main_path + ": " + sqlite3_errmsg(e.conn));
+        return open_fail(map_sqlite(rc), main_path + ": " + sqlite3_errmsg(e.conn), e.dbs[0]->name);
+    for (size_t i = 0; i < e.dbs.size(); ++i) {
+        Db& d = *e.dbs[i];
+        if (d.stored_as.empty())
+            continue;
+        bool held = false;
+        rc = shop_holds(e.conn, d.stored_as, &held);
+        if (rc != SQLITE_OK)
+            return open_fail(map_sqlite(rc), main_path + ": " + sqlite3_errmsg(e.conn), d.name);
+        if (!held)
+            return missing(i);
+        // Its lock file says so again; the lock itself does not need it.
+        char first;
+        if (::pread(d.fd, &first, 1, 0) == 0)
+            write_mark(d.fd, d.stored_as);
+    }
     for (auto& d : e.dbs) {
         if (d->schema == "main")
             continue;
@@ -598,7 +649,7 @@ int16_t open(const char* names, const char* mode)
             rc = exec(("PRAGMA " + d->schema + ".locking_mode = EXCLUSIVE").c_str());
         if (rc != SQLITE_OK) {
             std::string m = sqlite3_errmsg(e.conn);
-            return open_fail(map_sqlite(rc), d->path + ": " + m);
+            return open_fail(map_sqlite(rc), d->path + ": " + m, d->name);
         }
     }
     for (auto& d : e.dbs) {
@@ -618,27 +669,30 @@ int16_t open(const char* names, const char* mode)
             int16_t st = map_sqlite(rc);
             if (rc == SQLITE_ERROR || rc == SQLITE_DONE || (rc & 0xff) == SQLITE_NOTADB)
                 st = E_DICTIONARY;
-            return open_fail(st, d->path + ": not a database of this engine (" + m + ")");
+            return open_fail(st, d->path + ": not a database of this engine (" + m + ")", d->name);
         }
         const DictInfo* own_dict = find_dict_info(d->name.c_str());
         if (own_dict && dict_name != d->name)
             return open_fail(E_DICTIONARY,
-                             d->path + " holds database " + dict_name + ", not " + d->name);
+                             d->path + " holds database " + dict_name + ", not " + d->name,
+                             d->name);
         const DictInfo* di = own_dict ? own_dict : find_dict_info(dict_name.c_str());
         if (!di)
             return open_fail(E_BAD_DB,
-                             "no dictionary " + dict_name + " in this program for " + d->path);
+                             "no dictionary " + dict_name + " in this program for " + d->path,
+                             d->name);
         if (di->fingerprint != fp) {
             if (!di->stored_earlier(fp))
                 return open_fail(E_DICTIONARY,
-                                 d->path + " was made with another dictionary of " + dict_name);
+                                 d->path + " was made with another dictionary of " + dict_name,
+                                 d->name);
             rc = skip_empty_texts(*d, *di);  // stored before a key skipped empty texts
             if (rc != SQLITE_OK)
-                return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errstr(rc));
+                return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errstr(rc), d->name);
         }
         rc = read_seq(*d, &d->seq);
         if (rc != SQLITE_OK)
-            return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errmsg(e.conn));
+            return open_fail(map_sqlite(rc), d->path + ": " + sqlite3_errmsg(e.conn), d->name);
         d->dict = di;
         d->setcur.resize(di->set_index.size());
     }
@@ -647,6 +701,11 @@ int16_t open(const char* names, const char* mode)
     e.selected = 0;
     e.shop = shop;
     return result(DONE);
+}
+
+const OpenFailure& last_open_failure()
+{
+    return g_open_failure;
 }
 
 int16_t close()

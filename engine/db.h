@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/dict.h"
 
@@ -113,6 +114,14 @@ const Dictionary* dictionary_at(int index);
 // has it open; never waits), E_BAD_DB (no dictionary registered for it),
 // E_DICTIONARY (file made with another dictionary).
 int16_t open(const char* names, const char* mode);
+// What the last failed open failed on: the database (empty when it was not
+// one database's, as for a bad mode) and whether that database does not
+// exist at all, neither in the shop file nor as a file of its own.
+struct OpenFailure {
+    std::string name;
+    bool missing = false;
+};
+const OpenFailure& last_open_failure();
 // Closes every open database; an open transaction is rolled back. 0 also
 // when nothing was open.
 int16_t close();

@@ -206,16 +206,21 @@ struct Engine {
     bool commit_unknown = false;    // the last failed commit may be stored after all
 };
 
-// The shop file (shop.cpp). The database whose lock file fd is: its name in
-// the shop file, or empty when the file is a database of its own.
-std::string stored_in_shop(int fd);
+// The shop file (shop.cpp). What the file NAME (open as fd) of database
+// `name` is: a lock file (empty, or naming its tables) gives the name of its
+// tables in the shop file; a database of its own (or any other file) empty.
+std::string stored_in_shop(int fd, const std::string& name);
+// Whether the shop file (main of c) holds a table of database `name`; an
+// SQLite result. Only this says that a database in the shop file exists.
+int shop_holds(sqlite3* c, const std::string& name, bool* held);
 // Pragmas and the log checkpoint of a connection whose main is the shop file.
 int setup_shop_connection(sqlite3* c);
 // Makes the tables of a database (in the shop file under `name`; its own
-// file's when empty) and its meta rows; an SQLite result.
+// file's when empty) and its meta rows; an SQLite result (an error when one
+// of them is there: nothing is made over).
 int create_tables(sqlite3* c, const std::string& name, const DictInfo& di);
 std::string mark_text(const std::string& name);    // the lock file's text
-bool write_mark(int fd, const std::string& name);  // writes and syncs it
+bool write_mark(int fd, const std::string& name);  // writes it over the file, syncs
 
 // Removes the super-journals of the directory that nothing can need any
 // more (super_journal.cpp); `ours` are the databases this open has locked.

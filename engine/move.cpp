@@ -62,12 +62,19 @@ std::string meta_of(sqlite3* c, const std::string& s, const char* k)
 // Copies the tables of attached schema s into the shop file's tables of m.
 int copy_tables(sqlite3* c, const std::string& s, const Moving& m)
 {
-    int rc = create_tables(c, m.name, *m.dict);
-    if (rc != SQLITE_OK)
-        return rc;
+    // A move cut short before this file's rename left a copy in the shop
+    // file that no open reads: the file is the database, and programs may
+    // have changed it since. The copy gives way to a fresh one.
     Db t;
     t.schema = "main";
     t.stored_as = m.name;
+    int rc = exec(c, sql_for(t,
+                             "DROP TABLE IF EXISTS @.nw_meta; DROP TABLE IF EXISTS @.nw_rec;"
+                             "DROP TABLE IF EXISTS @.nw_key; DROP TABLE IF EXISTS @.nw_set;"));
+    if (rc == SQLITE_OK)
+        rc = create_tables(c, m.name, *m.dict);
+    if (rc != SQLITE_OK)
+        return rc;
     std::string rec = "'" + m.name + ".nw_rec'";
     std::string sql = sql_for(
         t, "INSERT OR REPLACE INTO @.nw_meta (k, v) SELECT k, v FROM " + s +
@@ -151,7 +158,7 @@ int16_t move_to_shop(std::vector<std::string> names, std::string* report)
                 continue;
             return fail(E_FILE_OPEN, m.path + ": " + std::strerror(errno));
         }
-        if (!stored_in_shop(m.fd).empty()) {  // its lock file: nothing to lock for
+        if (!stored_in_shop(m.fd, name).empty()) {  // its lock file: nothing to lock for
             *report += name + ": already in tqshop.db\n";
             ::close(m.fd);
             continue;

@@ -2,7 +2,7 @@
 // own keeps its tables in one SQLite file in write-ahead-log mode, so that a
 // transaction over several of them commits with one sync. Each such database
 // still has its file NAME, a small lock file that names it, which the
-// exclusive open locks.
+// exclusive open locks; the shop file alone says whether it exists.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -46,13 +46,15 @@ bool write_all(int fd, const std::string& text)
 {
     const char* p = text.data();
     size_t n = text.size();
+    off_t at = 0;
     while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
+        ssize_t w = ::pwrite(fd, p, n, at);
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)
             return false;
         p += w;
+        at += w;
         n -= static_cast<size_t>(w);
     }
     return true;
@@ -62,19 +64,39 @@ bool write_all(int fd, const std::string& text)
 
 namespace detail {
 
-std::string stored_in_shop(int fd)
+std::string stored_in_shop(int fd, const std::string& name)
 {
     char buf[80] = {};
     ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-    if (n <= 0)
+    if (n == 0)  // made by an open or an init that was cut short
+        return name;
+    if (n < 0)
         return {};
     std::string s(buf, static_cast<size_t>(n));
     size_t head = sizeof MARK_HEAD - 1, tail = sizeof MARK_TAIL - 1;
     if (s.size() <= head + tail || s.compare(0, head, MARK_HEAD) != 0 ||
         s.compare(s.size() - tail, tail, MARK_TAIL) != 0)
         return {};
-    std::string name = s.substr(head, s.size() - head - tail);
-    return database_path(name.c_str()).empty() ? std::string() : name;
+    std::string marked = s.substr(head, s.size() - head - tail);
+    return database_path(marked.c_str()).empty() ? std::string() : marked;
+}
+
+int shop_holds(sqlite3* c, const std::string& name, bool* held)
+{
+    *held = false;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(c,
+                                "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name IN "
+                                "(?1 || '.nw_meta', ?1 || '.nw_rec', ?1 || '.nw_key', ?1 || "
+                                "'.nw_set') LIMIT 1",
+                                -1, &s, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(s);
+    *held = rc == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 int setup_shop_connection(sqlite3* c)
@@ -94,10 +116,6 @@ int create_tables(sqlite3* c, const std::string& name, const DictInfo& di)
     t.stored_as = name;
     std::string set = name.empty() ? "nw_set" : "\"" + name + ".nw_set\"";
     std::string sql;
-    if (!name.empty())
-        sql = sql_for(t,
-                      "DROP TABLE IF EXISTS @.nw_meta; DROP TABLE IF EXISTS @.nw_rec;"
-                      "DROP TABLE IF EXISTS @.nw_key; DROP TABLE IF EXISTS @.nw_set;");
     sql += sql_for(
         t,
         "CREATE TABLE @.nw_meta (k TEXT PRIMARY KEY, v);"
@@ -145,7 +163,7 @@ std::string mark_text(const std::string& name)
 
 bool write_mark(int fd, const std::string& name)
 {
-    return write_all(fd, mark_text(name)) && ::fsync(fd) == 0;
+    return ::ftruncate(fd, 0) == 0 && write_all(fd, mark_text(name)) && ::fsync(fd) == 0;
 }
 
 }  // namespace detail

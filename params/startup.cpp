@@ -40,8 +40,7 @@ void open_param_db()
         int n = std::snprintf(text, sizeof text, "Virhe %d parametritietokannan avauksessa\n", st);
         if (st == engine::E_EXCLUSIVE)
             std::snprintf(text + n, sizeof text - n,
-                          "Parametritietokanta on toisen ohjelman käytössä. Lopeta kassaohjelma "
-                          "tai toinen TQ7 ja käynnistä TQ7 uudelleen.\n");
+                          "Lopeta kassaohjelma tai toinen TQ7 ja käynnistä TQ7 uudelleen.\n");
         if (kit::started())
             kit::console_print(text);
         else

@@ -45,18 +45,15 @@ void start_error(const char* fmt, int err)
     kit::error_show(text, false, true);
 }
 
-// The engine's line above names the cause; the shop keeper also needs to
-// know what to do.
-void tell_open_failure(int16_t status, const char* db_name)
+// avaa_tietokanta has told the cause; the shop keeper also needs to know
+// what to do.
+void tell_open_failure(int16_t status)
 {
-    if (status == engine::E_EXCLUSIVE) {
-        kit::console_print("\nTuoterekisteri on toisen ohjelman käytössä.");
+    if (status == engine::E_EXCLUSIVE)
         kit::console_print("\nLopeta kassaohjelma tai toinen TQ5 ja käynnistä TQ5 uudelleen.\n");
-        return;
-    }
-    kit::console_printf("\nTuotetietokantaa '%s' ei löydy tai sitä ei voi avata.", db_name);
-    kit::console_print(
-        "\nVihje: tietokanta alustamatta (tqdb init) tai käynnistys väärästä hakemistosta?\n");
+    else if (engine::last_open_failure().missing)
+        kit::console_print(
+            "\nVihje: tietokanta alustamatta (tqdb init) tai käynnistys väärästä hakemistosta?\n");
 }
 
 // Step 15: what was loaded is released, the databases closed, the kit shut.
@@ -121,7 +118,7 @@ int tq5_main(int argc, char** argv)
     register_tq5db();
     int16_t open_status = avaa_tietokanta(db_name, "x");
     if (open_status != 0) {
-        tell_open_failure(open_status, db_name);
+        tell_open_failure(open_status);
         return shutdown(1);
     }
     engine::select_db(0);

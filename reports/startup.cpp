@@ -97,10 +97,16 @@ int tq8_main(int argc, char** argv)
         build_sellers_list(&tq8.sellers, 10);
     }
     if (!params_open || !open_report_dbs()) {
-        kit::console_print("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta");
-        kit::console_print(
-            "\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?"
-            "\nTai kassaohjelma on käynnissä: sulje se ensin.\n");
+        // avaa_tietokanta has told the cause; this is what to do about it.
+        if (engine::status_word == engine::E_EXCLUSIVE) {
+            kit::console_print(
+                "\nSulje ensin kassaohjelma tai muu ohjelma, jolla tietokanta on auki,"
+                "\nja käynnistä TQ8 uudelleen.\n");
+        } else {
+            kit::console_print("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta");
+            kit::console_print(
+                "\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?\n");
+        }
         engine::close();
         release_files();
         kit::terminate(1);

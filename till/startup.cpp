@@ -131,9 +131,10 @@ int avaa_kanta()
         kit::wait_key();
         bc00_quit(nullptr);
     }
-    kit::console_printf("\nDatabase name=%s, stat=%d\n", "tq1db", st);
+    const std::string& failed = engine::last_open_failure().name;
+    kit::console_printf("\nDatabase name=%s, stat=%d\n", failed.empty() ? "tq1db" : failed.c_str(),
+                        st);
     if (st == engine::E_EXCLUSIVE) {
-        kit::console_print("\nKassan tietokanta on toisen ohjelman käytössä.");
         kit::console_print("\nLopeta toinen ohjelma ja käynnistä kassaohjelma uudelleen.\n");
     } else {
         kit::console_print("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta");

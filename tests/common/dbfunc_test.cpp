@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -198,18 +200,49 @@ TEST_F(StatusCheck, FailingPostingAsksOnceNotAtEveryCall)
     engine::tx_abort();
 }
 
+// A failed open is told first in Finnish, naming the database and the
+// cause; the spec'd line and the engine's own words follow as detail.
 TEST_F(StatusCheck, FailedOpenIsReportedOnTheConsole)
 {
-    EXPECT_EQ(avaa_tietokanta("tq1db", "x"), engine::E_FILE_OPEN);
-    EXPECT_EQ(engine::status_word, engine::E_FILE_OPEN);
-    std::string expect = "DBV_3: : avaa_tietokanta: err=-905 " + dir_.path() + " tq1db x";
-    EXPECT_NE(kit::test::console().find(expect), std::string::npos) << kit::test::console();
-    EXPECT_NE(kit::test::console().find(
-                  dir_.path() + "/tq1db: No such file or directory (make it with tqdb init)"),
-              std::string::npos)
-        << kit::test::console();
-    EXPECT_EQ(engine::open_count(), 0);
-    EXPECT_FALSE(kit::test::find("database error"));
+    int held = ::open((dir_.path() + "/tq7db").c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    struct Case {
+        const char* names;
+        bool lock;  // tq7db held as another program holds it
+        int16_t status;
+        const char* first;
+        const char* engine;
+    } cases[] = {
+        {"tq1db", false, engine::E_FILE_OPEN, "Tietokantaa tq1db ei löydy.",
+         "/tq1db: no such database in "},
+        {"tq7db;tq1db", false, engine::E_FILE_OPEN, "Tietokantaa tq1db ei löydy.",
+         "(make it with tqdb init)"},
+        {"tq7db", true, engine::E_EXCLUSIVE, "Tietokanta tq7db on toisen ohjelman käytössä.",
+         "/tq7db is in use by another program"},
+        {"tq/db", false, engine::E_NAME, "Tietokantaa tq/db ei voi avata (virhe -35).",
+         "database name 'tq/db'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        ASSERT_EQ(::flock(held, LOCK_UN), 0);
+        ASSERT_EQ(avaa_tietokanta("tq7db", "x"), 0);  // a failure like the last is told again
+        engine::close();
+        if (c.lock) {
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        size_t before = kit::test::console_all().size();
+        EXPECT_EQ(avaa_tietokanta(c.names, "x"), c.status);
+        EXPECT_EQ(engine::status_word, c.status);
+        std::string out = kit::test::console_all().substr(before);
+        std::string spec_line = "DBV_3: : avaa_tietokanta: err=" + std::to_string(c.status) + " " +
+                                dir_.path() + " " + c.names + " x\n";
+        EXPECT_EQ(out.rfind(std::string(c.first) + "\n", 0), 0u) << out;  // the first line
+        EXPECT_NE(out.find(spec_line), std::string::npos) << out;
+        EXPECT_NE(out.find(c.engine), std::string::npos) << out;
+        EXPECT_EQ(engine::open_count(), 0);
+        EXPECT_FALSE(kit::test::find("database error"));
+    }
+    ::close(held);
 }
 
 // A text longer than a row: the window grows upwards and wraps between

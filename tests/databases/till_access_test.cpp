@@ -13,6 +13,7 @@
 #include "kit/headless.h"
 #include "databases/audit_log.h"
 #include "databases/tq1db_access.h"
+#include "tests/support/drop_database.h"
 
 using dbtest::expect_question;
 using dbtest::expect_window;
@@ -258,7 +259,7 @@ TEST_F(TillAccess, CheckedCallsNameTheirContext)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::close();
-        ::unlink("tq1db");
+        drop_database("tq1db");
         ASSERT_EQ(engine::create_database("tq1db", nullptr), 0);
         ASSERT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0);
         shown().clear();

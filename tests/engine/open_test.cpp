@@ -79,6 +79,8 @@ TEST_F(Open, MissingDatabaseNamesThePath)
     EXPECT_EQ(engine::open("tq1db", "x"), engine::E_FILE_OPEN);
     EXPECT_NE(std::string(engine::last_message()).find(dir.file("tq1db")), std::string::npos);
     EXPECT_NE(std::string(engine::last_message()).find("error opening file"), std::string::npos);
+    EXPECT_EQ(engine::last_open_failure().name, "tq1db");
+    EXPECT_TRUE(engine::last_open_failure().missing);
 }
 
 TEST_F(Open, CreateRefusesToOverwrite)
@@ -87,6 +89,100 @@ TEST_F(Open, CreateRefusesToOverwrite)
     EXPECT_EQ(engine::create_database("ta", "testdb"), engine::E_FILE_OPEN);
     EXPECT_EQ(engine::create_database("tb", "nosuchdict"), engine::E_BAD_DB);
     EXPECT_EQ(engine::create_database("a/b", "testdb"), engine::E_NAME);
+    OtherProgram other("ta");
+    ASSERT_TRUE(other.opened());
+    EXPECT_EQ(engine::create_database("ta", "testdb"), engine::E_EXCLUSIVE);
+}
+
+// Whether a database exists is told by the shop file (or a file of its
+// own), never by its lock file: a shop file restored without its lock files
+// opens, and creating over it is refused with its records kept.
+TEST_F(Open, ExistenceIsTheShopFilesNotTheLockFiles)
+{
+    enum Left { LOCK_GONE, LOCK_EMPTY, SHOP_GONE, BOTH_GONE };
+    struct Case {
+        const char* what;
+        Left left;
+        bool exists;  // opens with its record; creating it is refused
+    } cases[] = {
+        {"lock file removed", LOCK_GONE, true},
+        {"lock file empty", LOCK_EMPTY, true},
+        {"only the lock file", SHOP_GONE, false},
+        {"nothing", BOTH_GONE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir here;
+        make_databases({"ta", "tb"});
+        ASSERT_EQ(engine::open("ta", "x"), 0);
+        day_rec d{};
+        d.day = 5;
+        ASSERT_EQ(engine::fillnew(DAY, &d, 0), 0);
+        engine::close();
+        if (c.left == SHOP_GONE || c.left == BOTH_GONE) {
+            for (const char* f : {"tqshop.db", "tqshop.db-wal", "tqshop.db-shm"})
+                std::remove(here.file(f).c_str());
+        }
+        if (c.left == LOCK_GONE || c.left == BOTH_GONE) {
+            ASSERT_EQ(std::remove(here.file("ta").c_str()), 0);
+        }
+        if (c.left == LOCK_EMPTY) {
+            ASSERT_EQ(truncate(here.file("ta").c_str(), 0), 0);
+        }
+        bool lock_file_was = c.left == LOCK_EMPTY || c.left == SHOP_GONE;
+
+        int16_t st = engine::open("ta;tb", "x");
+        std::string message = engine::last_message();
+        EXPECT_EQ(engine::last_open_failure().name, c.exists ? "" : "ta");
+        EXPECT_EQ(engine::last_open_failure().missing, !c.exists);
+        engine::close();
+        struct stat sb;
+        if (c.exists) {
+            EXPECT_EQ(st, 0) << message;
+            std::ifstream lock(here.file("ta"));
+            std::string line;
+            EXPECT_TRUE(std::getline(lock, line));
+            EXPECT_EQ(line, "tqdb: ta is kept in tqshop.db");  // made by the open
+            EXPECT_EQ(engine::create_database("ta", "testdb"), engine::E_FILE_OPEN);
+            EXPECT_NE(std::string(engine::last_message()).find("exists already"), std::string::npos)
+                << engine::last_message();
+            EXPECT_EQ(engine::create_database("ta", "testdb", true), engine::E_FILE_OPEN);
+            ASSERT_EQ(engine::open("ta", "x"), 0);
+            int32_t k = 5;
+            EXPECT_EQ(engine::keyfind(DAY_KEY, &k, 0), 0);  // kept
+            engine::close();
+        } else {
+            EXPECT_EQ(st, engine::E_FILE_OPEN);
+            EXPECT_NE(message.find(here.file("ta") + ": no such database"), std::string::npos)
+                << message;
+            EXPECT_NE(message.find("(make it with tqdb init)"), std::string::npos) << message;
+            // A failed open leaves the directory as it found it.
+            EXPECT_EQ(stat(here.file("ta").c_str(), &sb) == 0, lock_file_was);
+            ASSERT_EQ(engine::create_database("ta", "testdb"), 0) << engine::last_message();
+            ASSERT_EQ(engine::open("ta", "x"), 0);
+            engine::close();
+        }
+    }
+    setenv("DBFPATH", dir.path().c_str(), 1);
+}
+
+// A database whose file is a database of its own, or another file, is not
+// made over either.
+TEST_F(Open, CreateRefusesAFileOfItsOwn)
+{
+    ASSERT_EQ(engine::create_database("own", "testdb", true), 0);
+    std::ofstream(dir.file("junk")) << "not a database";
+    for (const char* name : {"own", "junk"}) {
+        for (bool own_file : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (own_file ? " own file" : " shop file"));
+            EXPECT_EQ(engine::create_database(name, "testdb", own_file), engine::E_FILE_OPEN);
+        }
+    }
+    std::ifstream junk(dir.file("junk"));
+    std::string text;
+    std::getline(junk, text);
+    EXPECT_EQ(text, "not a database");
+    ASSERT_EQ(engine::open("own", "x"), 0);
 }
 
 TEST_F(Open, DictionaryMismatchesFailClearly)
@@ -124,6 +220,8 @@ TEST_F(Open, SecondProgramFailsAtOnce)
     EXPECT_EQ(engine::open("ta;tb", "x"), engine::E_EXCLUSIVE);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
     EXPECT_NE(std::string(engine::last_message()).find("in use"), std::string::npos);
+    EXPECT_EQ(engine::last_open_failure().name, "tb");  // the one that failed
+    EXPECT_FALSE(engine::last_open_failure().missing);
     EXPECT_EQ(engine::open_count(), 0);
     ASSERT_EQ(engine::open("ta", "x"), 0);  // the other one is free
     engine::close();

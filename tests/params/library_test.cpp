@@ -11,6 +11,7 @@
 #include "tests/params/tq7_fixture.h"
 #include "tests/support/f2_promise.h"
 #include "tests/support/library_check.h"
+#include "tests/support/drop_database.h"
 
 namespace tq7test {
 namespace {
@@ -84,20 +85,19 @@ class StartUp : public Tq7 {};
 TEST_F(StartUp, MissingDatabaseEndsWithCodeOne)
 {
     engine::close();
-    std::filesystem::remove(dir_ / "tq7db");
+    drop_database("tq7db");
     try {
         open_param_db();  // no window and no key: the cause is on the console
         FAIL() << "open_param_db returned";
     } catch (const kit::test::Terminated& t) {
         EXPECT_EQ(t.code, 1);
     }
-    EXPECT_NE(kit::test::console_all().find("Virhe -905 parametritietokannan avauksessa"),
-              std::string::npos)
-        << kit::test::console_all();
-    EXPECT_NE(
-        kit::test::console_all().find("/tq7db: No such file or directory (make it with tqdb init)"),
-        std::string::npos)
-        << kit::test::console_all();
+    std::string out = kit::test::console_all();
+    size_t first = out.find("Tietokantaa tq7db ei löydy.\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_LT(first, out.find("DBV_3: : avaa_tietokanta: err=-905")) << out;
+    EXPECT_NE(out.find("Virhe -905 parametritietokannan avauksessa"), std::string::npos) << out;
+    EXPECT_NE(out.find("/tq7db: no such database in "), std::string::npos) << out;
     EXPECT_EQ(engine::open_count(), 0);
 }
 
@@ -116,8 +116,11 @@ TEST_F(StartUp, DatabaseInUseTellsToCloseTheTill)
     }
     ::close(fd);
     std::string out = kit::test::console_all();
+    size_t first = out.find("Tietokanta tq7db on toisen ohjelman käytössä.\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_LT(first, out.find("DBV_3: : avaa_tietokanta: err=-32")) << out;
     EXPECT_NE(out.find("Virhe -32 parametritietokannan avauksessa"), std::string::npos) << out;
-    EXPECT_NE(out.find("Parametritietokanta on toisen ohjelman k\x84yt\x94ss\x84."),
+    EXPECT_NE(out.find("Lopeta kassaohjelma tai toinen TQ7 ja käynnistä TQ7 uudelleen."),
               std::string::npos)
         << out;
 }

@@ -6,6 +6,7 @@
 #include "tests/support/tq7db_fixture.h"
 
 #include "kit/menu.h"
+#include "tests/support/drop_database.h"
 
 namespace tq7test {
 namespace {
@@ -16,7 +17,7 @@ class Screens : public Tq7 {
     {
         Tq7::SetUp();
         engine::close();
-        std::filesystem::remove(dir_ / "tq7db");
+        drop_database("tq7db");
         ASSERT_TRUE(make_tq7db(dir_, tqtest::slurp(TQ_DATA_DIR "/fixture/tq7db.txt")));
         open_param_db();
     }

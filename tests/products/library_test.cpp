@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <set>
 
 #include "common/choice.h"
@@ -108,8 +109,12 @@ TEST_F(StartUp, ProductDatabaseInUseIsToldInFinnish)
     ::close(fd);
     EXPECT_EQ(rc, 1);
     std::string out = kit::console_transcript_all();
+    size_t first = out.find("Tietokanta tq5db on toisen ohjelman käytössä.\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_LT(first, out.find("DBV_3: : avaa_tietokanta: err=-32")) << out;
     EXPECT_NE(out.find("/tq5db is in use by another program"), std::string::npos) << out;
-    EXPECT_NE(out.find("\nTuoterekisteri on toisen ohjelman k\x84yt\x94ss\x84."), std::string::npos)
+    EXPECT_NE(out.find("\nLopeta kassaohjelma tai toinen TQ5 ja käynnistä TQ5 uudelleen.\n"),
+              std::string::npos)
         << out;
     EXPECT_EQ(out.find("ei l\x94ydy"), std::string::npos) << out;
 }
@@ -118,7 +123,25 @@ TEST_F(StartUp, MissingDatabaseIsToldInFinnish)
 {
     EXPECT_EQ(run({"/dpuuttuu"}), 1);
     std::string out = kit::console_transcript_all();
-    EXPECT_NE(out.find("\nTuotetietokantaa 'puuttuu' ei l\x94ydy"), std::string::npos) << out;
+    size_t first = out.find("Tietokantaa puuttuu ei löydy.\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_LT(first, out.find("DBV_3: : avaa_tietokanta: err=-905")) << out;
+    EXPECT_NE(out.find("\nVihje: tietokanta alustamatta (tqdb init) tai käynnistys väärästä "
+                       "hakemistosta?\n"),
+              std::string::npos)
+        << out;
+}
+
+// A file that is no product database is no missing one: no hint to make it.
+TEST_F(StartUp, FileOfAnotherKindIsNotToldToBeMade)
+{
+    std::ofstream("vieras") << "ei tietokanta vaan tekstiä, jota on sivun verran tai ainakin vähän";
+    EXPECT_EQ(run({"/dvieras"}), 1);
+    std::string out = kit::console_transcript_all();
+    EXPECT_NE(out.find("Tietokanta vieras ei sovi tähän ohjelmaan (toiset määritykset).\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("tqdb init"), std::string::npos) << out;
 }
 
 TEST_F(StartUp, UpperCaseDIsNoOption)

@@ -2,6 +2,11 @@
 // failed starts, the option character, and the cash day opened and closed
 // from the menu as the till's dialog does it.
 #include "tests/reports/tq8_fixture.h"
+#include "tests/support/drop_database.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -93,19 +98,22 @@ TEST_F(Startup, MissingLibraryEndsWithCodeOneAfterAKey)
 
 TEST_F(Startup, MissingDatabaseEndsWithCodeOne)
 {
-    std::filesystem::remove("tq9db");
+    drop_database("tq9db");
     start_kit();
     EXPECT_EQ(run_tq8(), 1);  // no window and no key: the cause is on the console
     std::string out = kit::console_transcript();
-    EXPECT_NE(out.find("DBV_3: : avaa_tietokanta: err="), std::string::npos) << out;
+    size_t first = out.find("Tietokantaa tq9db ei löydy.\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_LT(first, out.find("DBV_3: : avaa_tietokanta: err=")) << out;
     EXPECT_NE(out.find("tq1db;tq7db;tq9db;tqXdb x"), std::string::npos) << out;
     EXPECT_NE(out.find("Tietokantaa tai sen määrityksiä ei löydy"), std::string::npos) << out;
+    EXPECT_EQ(out.find("kassaohjelma"), std::string::npos) << out;
     EXPECT_EQ(engine::open_count(), 0);
 }
 
 TEST_F(Startup, ParameterDatabaseThatCannotBeOpenedIsToldOnce)
 {
-    std::filesystem::remove("tq7db");
+    drop_database("tq7db");
     start_kit();
     EXPECT_EQ(run_tq8(), 1);
     std::string out = kit::console_transcript();
@@ -114,6 +122,34 @@ TEST_F(Startup, ParameterDatabaseThatCannotBeOpenedIsToldOnce)
     EXPECT_EQ(out.find("avaa_tietokanta", first + 20), std::string::npos) << out;
     EXPECT_NE(out.find("Tietokantaa tai sen määrityksiä ei löydy"), std::string::npos) << out;
     EXPECT_EQ(engine::open_count(), 0);
+}
+
+// With the till running (it holds tq1db and tq7db), tq8 says so first and
+// what to do; never that a database is not found.
+TEST_F(Startup, DatabaseInUseIsToldFirst)
+{
+    for (const char* name : {"tq7db", "tq1db"}) {
+        SCOPED_TRACE(name);
+        int fd = ::open(name, O_RDWR);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as the till holds it
+        start_kit();
+        int code = run_tq8();
+        ::close(fd);
+        EXPECT_EQ(code, 1);
+        std::string out = kit::console_transcript();
+        size_t first =
+            out.find(std::string("Tietokanta ") + name + " on toisen ohjelman käytössä.\n");
+        ASSERT_NE(first, std::string::npos) << out;
+        EXPECT_LT(first, out.find("DBV_3: : avaa_tietokanta: err=-32")) << out;
+        EXPECT_NE(out.find("\nSulje ensin kassaohjelma tai muu ohjelma, jolla tietokanta on "
+                           "auki,\nja käynnistä TQ8 uudelleen.\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("ei löydy"), std::string::npos) << out;
+        EXPECT_EQ(engine::open_count(), 0);
+        kit::test::stop();
+    }
 }
 
 TEST_F(Startup, TyhjennysSaysNotInUseAndKeepsTheMenuOnItsEntry)

@@ -6,6 +6,7 @@
 #include "kit/form.h"
 #include "till/reprint.h"
 #include "tests/till/stored_shop.h"
+#include "tests/support/drop_database.h"
 
 namespace tilltest {
 namespace {
@@ -84,10 +85,8 @@ TEST_F(Reprint, NumberWithoutASaleIsRefusedAndTheFormStays)
 TEST_F(Reprint, PrintButtonsWithoutAFoundSalePrintNothing)
 {
     engine::close();
-    for (const char* name : {"tq1db"}) {
-        std::filesystem::remove(name);
-        ASSERT_EQ(engine::create_database(name, nullptr), 0);
-    }
+    drop_database("tq1db");
+    ASSERT_EQ(engine::create_database("tq1db", nullptr), 0);
     ASSERT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0);
     day(TODAY, true, 1, 0);
     start_kit();

@@ -10,6 +10,7 @@
 #include "till/sales_form.h"
 #include "till/startup.h"
 #include "tests/support/library_check.h"
+#include "tests/support/drop_database.h"
 
 namespace tilltest {
 namespace {
@@ -70,10 +71,8 @@ TEST_F(Voucher, ProposalTable)
     };
     for (const Case& c : cases) {
         engine::close();
-        for (const char* name : {"tq1db"}) {
-            std::remove(name);
-            ASSERT_EQ(engine::create_database(name, nullptr), 0);
-        }
+        drop_database("tq1db");
+        ASSERT_EQ(engine::create_database("tq1db", nullptr), 0);
         ASSERT_EQ(engine::open("tq1db;tq5db;tq7db", "x"), 0);
         // The headers may belong to an earlier, closed day.
         day(19960101, false);

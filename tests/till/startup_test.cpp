@@ -9,6 +9,7 @@
 #include "databases/audit_log.h"
 #include "till/options.h"
 #include "databases/tosnro.h"
+#include "tests/support/drop_database.h"
 
 namespace tilltest {
 namespace {
@@ -194,20 +195,24 @@ TEST_F(Startup, NoPaymentMethodsIsFatal)
     EXPECT_EQ(file("aloitus.log"), "");
 }
 
-// A database that cannot be opened is told once, in plain words with the
-// engine's cause, without error windows or questions; exit code 1.
+// A database that cannot be opened is told once, first in Finnish with the
+// database and the cause, then the engine's words; without error windows or
+// questions; exit code 1. The line of the till names the database that
+// failed.
 TEST_F(Startup, MissingTillDatabaseEndsWithCodeOne)
 {
     basic_shop();
     engine::close();
-    ASSERT_EQ(std::remove("tq1db"), 0);
+    drop_database("tq1db");
     start_kit();
     EXPECT_EQ(run_till(), 1);  // no key is asked for
     std::string out = console();
+    size_t first = out.find("Tietokantaa tq1db ei löydy.\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_LT(first, out.find("DBV_3: : avaa_tietokanta: err=-905")) << out;
     EXPECT_NE(out.find("\nDatabase name=tq1db, stat=-905\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("/tq1db: No such file or directory (make it with tqdb init)\n"),
-              std::string::npos)
-        << out;
+    EXPECT_NE(out.find("/tq1db: no such database in "), std::string::npos) << out;
+    EXPECT_NE(out.find("(make it with tqdb init)\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta"),
               std::string::npos);
     EXPECT_NE(out.find("\nVihje: tietokanta alustamatta tai käynnistys väärästä hakemistosta?\n"),
@@ -219,24 +224,28 @@ TEST_F(Startup, MissingTillDatabaseEndsWithCodeOne)
 }
 
 // Without the parameter database every reader of it fails: the cause is on
-// the console once, not once per reader.
+// the console once, not once per reader, and the till names tq7db.
 TEST_F(Startup, MissingParameterDatabaseIsToldOnce)
 {
     basic_shop();
     engine::close();
-    ASSERT_EQ(std::remove("tq7db"), 0);
+    drop_database("tq7db");
     start_kit();
     EXPECT_EQ(run_till(), 1);
     std::string out = console();
-    const std::string cause = "/tq7db: No such file or directory (make it with tqdb init)\n";
+    const std::string cause = "Tietokantaa tq7db ei löydy.\n";
     size_t first = out.find(cause);
     ASSERT_NE(first, std::string::npos) << out;
     EXPECT_EQ(out.find(cause, first + 1), std::string::npos) << out;
+    EXPECT_EQ(out.find("(make it with tqdb init)", out.find("tqdb init") + 1), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\nDatabase name=tq7db, stat=-905\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nTietokantaa tai sen määrityksiä ei löydy oletushakemistosta"),
               std::string::npos);
 }
 
-// A second till on the same databases is refused with one message.
+// A second till on the same databases is refused: the cause first, then
+// what to do.
 TEST_F(Startup, SecondTillIsRefusedWithOneMessage)
 {
     basic_shop();
@@ -250,11 +259,34 @@ TEST_F(Startup, SecondTillIsRefusedWithOneMessage)
     ::close(fd);
     EXPECT_EQ(code, 1);
     std::string out = console();
+    size_t first = out.find("Tietokanta tq1db on toisen ohjelman käytössä.\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_LT(first, out.find("DBV_3: : avaa_tietokanta: err=-32")) << out;
     EXPECT_NE(out.find("/tq1db is in use by another program\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\nKassan tietokanta on toisen ohjelman käytössä."), std::string::npos)
+    EXPECT_NE(out.find("\nDatabase name=tq1db, stat=-32\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nLopeta toinen ohjelma ja käynnistä kassaohjelma uudelleen.\n"),
+              std::string::npos)
         << out;
-    EXPECT_EQ(out.find("Tietokantaa tai sen määrityksiä ei löydy"), std::string::npos);
+    EXPECT_EQ(out.find("ei löydy"), std::string::npos) << out;
     EXPECT_EQ(out.find("Tietokantavirhe"), std::string::npos);
+}
+
+// A shop whose lock files are gone (a shop file restored alone) starts as
+// usual: the open makes them.
+TEST_F(Startup, ShopFileWithoutLockFilesStarts)
+{
+    basic_shop();
+    day(TODAY, true);
+    engine::close();
+    for (const char* name : {"tq1db", "tq5db", "tq7db"})
+        ASSERT_EQ(std::remove(name), 0);
+    start_kit();
+    answer('Q');
+    answer('e');
+    EXPECT_EQ(run_till(), 0) << console();
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_NE(shown()[0].screen.find("Q=POIS"), std::string::npos);
+    EXPECT_EQ(console().find("avaa_tietokanta"), std::string::npos) << console();
 }
 
 // The day's record that can no longer be read is a database error, not a
