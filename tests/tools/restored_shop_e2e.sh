@@ -42,29 +42,16 @@ rc=$(th_exit_code)
 [ "$rc" = 0 ] || th_fail "tq1 exit code $rc"
 th_cleanup
 
-lose_lock_files
-th_start -- "$tq5"
-th_wait "Tuoterekisteri" 15
-th_keys l
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "tq5 exit code $rc"
-th_cleanup
-
-lose_lock_files
-th_start -- "$tq7"
-th_wait "Parametrien ylläpito" 15
-th_keys l
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "tq7 exit code $rc"
-th_cleanup
-
-lose_lock_files
-th_start -- "$tq8"
-th_wait "Kassapäivät ja raportit" 15
-th_keys l
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "tq8 exit code $rc"
-th_cleanup
+# Each program starts without lock files, shows its menu and leaves with "l".
+for started in "$tq5:Tuoterekisteri" "$tq7:Parametrien ylläpito" "$tq8:Kassapäivät ja raportit"; do
+  lose_lock_files
+  th_start -- "${started%%:*}"
+  th_wait "${started#*:}" 15
+  th_keys l
+  rc=$(th_exit_code)
+  [ "$rc" = 0 ] || th_fail "${started%%:*} exit code $rc"
+  th_cleanup
+done
 
 for n in $names; do
   "$tqdb" dump "$n" | cmp -s - "$n.before" || fail "$n changed: $(diff <("$tqdb" dump "$n") "$n.before")"
