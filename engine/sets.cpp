@@ -409,22 +409,38 @@ int16_t findco(int32_t set, int dbn)
     Db& db = *c.db;
     if (c.set->system)
         return fail(E_NOT_OWNER_TYPE, std::string(c.set->def->name) + " is owned by the system");
+    const DbAddr member = db.cur;
+    // The link and the owner's record in one look-up.
+    {
+        Use u(stmt(db, SET_OWNER_OF_MEMBER));
+        if (!u)
+            return sqlite_fail(sqlite3_errcode(eng().conn), "findco");
+        sqlite3_bind_int64(u, 1, member);
+        sqlite3_bind_int(u, 2, set);
+        int rc = sqlite3_step(u);
+        if (rc == SQLITE_ROW) {
+            DbAddr owner = static_cast<DbAddr>(sqlite3_column_int64(u, 0));
+            std::string ord(static_cast<const char*>(sqlite3_column_blob(u, 1)),
+                            static_cast<size_t>(sqlite3_column_bytes(u, 1)));
+            db.cur = owner;
+            db.cur_type = sqlite3_column_int(u, 2);
+            set_image(db, static_cast<const uint8_t*>(sqlite3_column_blob(u, 3)),
+                      static_cast<size_t>(sqlite3_column_bytes(u, 3)));
+            place(*c.cur, owner, member, std::move(ord));
+            return result(DONE);
+        }
+        if (rc != SQLITE_DONE)
+            return sqlite_fail(rc, "findco");
+    }
+    // No row: not a member, or a link whose owner is gone.
     DbAddr owner;
-    std::string ord;
-    int rc = membership(db, set, db.cur, &owner, &ord);
+    int rc = membership(db, set, member, &owner, nullptr);
     if (rc == SQLITE_DONE)
         return fail(E_NOT_CONNECTED, std::string("not a member of ") + c.set->def->name);
     if (rc != SQLITE_ROW)
         return sqlite_fail(rc, "findco");
-    DbAddr member = db.cur;
-    rc = load_current(db, owner);
-    if (rc == SQLITE_DONE)
-        return fail(E_CORRUPT,
-                    "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
-    if (rc != SQLITE_OK)
-        return sqlite_fail(rc, "findco");
-    place(*c.cur, owner, member, std::move(ord));
-    return result(DONE);
+    return fail(E_CORRUPT,
+                "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
 }
 
 int16_t ismember(int32_t set, int dbn)

@@ -1,5 +1,6 @@
 // Results of every engine call on the test dictionary.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <cstring>
@@ -564,6 +565,33 @@ TEST_F(Calls, SetCallErrors)
     set_current(head);
     ASSERT_EQ(engine::connect(DAY_HEAD, 0), 0);
     EXPECT_EQ(engine::connect(DAY_HEAD, 0), engine::E_ALREADY_OWNED);
+}
+
+// A link whose owner is gone (a damaged file): findco says so and leaves the
+// current record as it was; a record in no such link is not connected.
+TEST_F(Calls, FindcoOfALinkWithoutItsOwner)
+{
+    DbAddr head = add_head(1);
+    ASSERT_EQ(engine::setor(HEAD_LINE, 0), 0);
+    DbAddr line = add_line("1", "1", "n");
+    ASSERT_EQ(engine::connect(HEAD_LINE, 0), 0);
+    auto sql = [](const std::string& text) {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(engine::shop_path().c_str(), &c), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(c, text.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(c);
+    };
+    const std::string h = std::to_string(head);
+    sql("DELETE FROM \"testdb.nw_rec\" WHERE dba = " + h +
+        "; DELETE FROM \"testdb.nw_key\" WHERE dba = " + h);
+    set_current(line);
+    callback_log().calls.clear();
+    EXPECT_EQ(engine::findco(HEAD_LINE, 0), engine::E_CORRUPT);
+    EXPECT_EQ(callback_log().calls.size(), 1u);
+    EXPECT_EQ(current(), line);
+    sql("DELETE FROM \"testdb.nw_set\" WHERE member = " + std::to_string(line));
+    EXPECT_EQ(engine::findco(HEAD_LINE, 0), engine::E_NOT_CONNECTED);
+    EXPECT_EQ(current(), line);
 }
 
 TEST_F(Calls, SortedSetOrdersBySellerThenCodeThenInsertion)
