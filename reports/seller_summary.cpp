@@ -42,11 +42,23 @@ void put_money(char* line, int column, int64_t amount, const char* picture = MON
     put_at(line, column, text);
 }
 
+// As printf's "% 5lld" (a blank or '-' before the digits, 5 wide), without
+// printf: a line per product.
 void put_number(char* line, int column, long long value)
 {
+    unsigned long long a = value < 0 ? 0 - static_cast<unsigned long long>(value)
+                                     : static_cast<unsigned long long>(value);
     char text[24];
-    std::snprintf(text, sizeof text, "% 5lld", value);
-    put_at(line, column, text);
+    char* p = text + sizeof text - 1;
+    *p = '\0';
+    do {
+        *--p = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    *--p = value < 0 ? '-' : ' ';
+    while (text + sizeof text - 1 - p < 5)
+        *--p = ' ';
+    put_at(line, column, p);
 }
 
 void print_seller_margin(int with_vat, int64_t sales, int64_t margin)
