@@ -103,9 +103,10 @@ void close_all()
                 sqlite3_finalize(s);
             s = nullptr;
         }
-        for (auto& sc : d->setcur)
-            if (sc.walk)
-                sqlite3_finalize(sc.walk);
+        for (auto& sc : d->setcur) {
+            sqlite3_finalize(sc.plain);
+            sqlite3_finalize(sc.joined);
+        }
         d->setcur.clear();
     }
     for (sqlite3_stmt*& s : e.txs) {
