@@ -42,25 +42,6 @@ void put_money(char* line, int column, int64_t amount, const char* picture = MON
     put_at(line, column, text);
 }
 
-// As printf's "% 5lld" (a blank or '-' before the digits, 5 wide), without
-// printf: a line per product.
-void put_number(char* line, int column, long long value)
-{
-    unsigned long long a = value < 0 ? 0 - static_cast<unsigned long long>(value)
-                                     : static_cast<unsigned long long>(value);
-    char text[24];
-    char* p = text + sizeof text - 1;
-    *p = '\0';
-    do {
-        *--p = static_cast<char>('0' + a % 10);
-        a /= 10;
-    } while (a != 0);
-    *--p = value < 0 ? '-' : ' ';
-    while (text + sizeof text - 1 - p < 5)
-        *--p = ' ';
-    put_at(line, column, p);
-}
-
 void print_seller_margin(int with_vat, int64_t sales, int64_t margin)
 {
     const int m = siv_prms.left_margin;
@@ -138,9 +119,9 @@ void print_seller_documents(const char* seller)
         myy h{};
         engine::recread(&h, TQ8_DB_KASSA);
         char line[SIV_LINE] = "";
-        put_number(line, m, h.myynti_nro);
+        put_count(line, m, h.myynti_nro);
         put_at(line, m + 8, field_text(t.product_code, sizeof t.product_code).c_str());
-        put_number(line, m + 15, t.quantity);
+        put_count(line, m + 15, t.quantity);
         put_money(line, m + 23, t.line_total);
         put_at(line, m + 35, trade_word(t));
         print_line(line);
@@ -175,7 +156,7 @@ void print_product_line(const tuo& t)
     char line[SIV_LINE] = "";
     put_at(line, m, field_text(t.product_code, sizeof t.product_code).c_str());
     put_at(line, m + 10, field_text(t.product_name, sizeof t.product_name).c_str());
-    put_number(line, m + 41, t.quantity);
+    put_count(line, m + 41, t.quantity);
     put_money(line, m + 47, t.line_total);
     put_money(line, m + 59, t.line_margin);
     print_line(line);
