@@ -234,6 +234,10 @@ bool write_mark(int fd, const std::string& name);  // writes and syncs it
 // more (super_journal.cpp); `ours` are the databases this open has locked.
 int remove_stale_super_journals(const std::vector<std::unique_ptr<Db>>& ours);
 
+// Makes record dba current from the row of a live walk standing on it, as
+// load_current would; false when no walk stands on it.
+bool current_from_walk(Db& db, DbAddr dba);
+
 // Stops every set walk and fixes its position as an order value: before
 // any write and transaction change.
 void stop_walks_now();

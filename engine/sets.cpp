@@ -270,6 +270,21 @@ inline int16_t walk(SetCall& c, bool first)
 
 }  // namespace
 
+bool current_from_walk(Db& db, DbAddr dba)
+{
+    for (SetCursor* l : eng().live) {
+        if (!l->live || l->db != &db || l->member != dba)
+            continue;
+        const auto& members = db.dict->set(l->setno)->def->members;
+        db.cur = dba;
+        db.cur_type = members.size() == 1 ? members[0] : sqlite3_column_int(l->walk, 2);
+        db.image_row = l->walk;
+        db.image_gone = false;
+        return true;
+    }
+    return false;
+}
+
 void stop_walks_now()
 {
     // A failed look-up keeps its cursor listed, to be tried again.

@@ -677,6 +677,11 @@ TEST_F(Calls, FindcoOnTheRowsOfAWalk)
             } else {
                 EXPECT_EQ(next, engine::END_OF_SET);
             }
+            // Back to the line the walk stands on, as a list does after the sale.
+            set_current(lines[i]);
+            line_rec back{};
+            ASSERT_EQ(engine::recread(&back, 0), 0);
+            EXPECT_EQ(std::atoi(back.code), static_cast<int>(i));
         }
         EXPECT_EQ(walked, lines);
     }
