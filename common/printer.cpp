@@ -131,19 +131,34 @@ bool write_all(int fd, const char* p, size_t n)
 ssize_t cookie_write(void* c, const char* buf, size_t size)
 {
     auto* ck = static_cast<out_cookie*>(c);
+    // The end of the run of bytes from i that go out as they are.
+    auto run_end = [ck, buf, size](size_t i) {
+        if (!ck->utf8) {
+            const void* nl = ck->crlf ? std::memchr(buf + i, '\n', size - i) : nullptr;
+            return nl ? static_cast<size_t>(static_cast<const char*>(nl) - buf) : size;
+        }
+        for (; i < size; ++i) {
+            unsigned char b = static_cast<unsigned char>(buf[i]);
+            if (b >= 0x80 || (b == '\n' && ck->crlf))
+                break;
+        }
+        return i;
+    };
     std::string out;
     out.reserve(size + size / 4);
-    for (size_t i = 0; i < size; ++i) {
-        unsigned char b = static_cast<unsigned char>(buf[i]);
-        if (b == '\n' && ck->crlf) {
+    for (size_t i = 0; i < size;) {
+        size_t run = run_end(i);
+        out.append(buf + i, run - i);
+        if (run == size)
+            break;
+        unsigned char b = static_cast<unsigned char>(buf[run]);
+        if (b == '\n') {
             out += "\r\n";
-        } else if (b >= 0x80 && ck->utf8) {
-            char enc[4];
-            size_t n = kit::utf8_encode(kit::cp437_to_unicode(b), enc);
-            out.append(enc, n);
         } else {
-            out += static_cast<char>(b);
+            char enc[4];
+            out.append(enc, kit::utf8_encode(kit::cp437_to_unicode(b), enc));
         }
+        i = run + 1;
     }
     if (!write_all(ck->fd, out.data(), out.size())) {
         ck->failed = true;

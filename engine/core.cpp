@@ -66,6 +66,9 @@ const char* const STMT_SQL[STMT_COUNT] = {
     "SELECT dba, rtype, data FROM @.nw_rec WHERE dba > ?1 AND rtype = ?2 ORDER BY dba LIMIT 1",
     // SET_OF_MEMBER
     "SELECT owner, ord FROM @.nw_set WHERE member = ?1 AND setno = ?2",
+    // SET_OWNER_OF_MEMBER
+    "SELECT s.owner, s.ord, r.rtype, r.data FROM @.nw_set s CROSS JOIN @.nw_rec r ON "
+    "r.dba = s.owner WHERE s.member = ?1 AND s.setno = ?2",
     // SET_INSERT
     "INSERT INTO @.nw_set (setno, owner, ord, member) VALUES (?1, ?2, ?3, ?4)",
     // SET_DELETE_MEMBER
@@ -102,9 +105,10 @@ void close_all()
                 sqlite3_finalize(s);
             s = nullptr;
         }
-        for (auto& sc : d->setcur)
-            if (sc.walk)
-                sqlite3_finalize(sc.walk);
+        for (auto& sc : d->setcur) {
+            sqlite3_finalize(sc.plain);
+            sqlite3_finalize(sc.joined);
+        }
         d->setcur.clear();
     }
     for (sqlite3_stmt*& s : e.txs) {

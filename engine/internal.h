@@ -122,6 +122,7 @@ enum Stmt {
     REC_SCAN,
     REC_SCAN_TYPE,
     SET_OF_MEMBER,
+    SET_OWNER_OF_MEMBER,
     SET_INSERT,
     SET_DELETE_MEMBER,
     SET_MEMBERSHIPS,
@@ -150,11 +151,23 @@ struct SetCursor {
     // value is looked up only when needed: when the walk must seek again or
     // before anything changes the database. A cursor live or by_member is in
     // Engine::live.
-    sqlite3_stmt* walk = nullptr;
+    sqlite3_stmt* walk = nullptr;  // `plain` or `joined`, the one stepping
+    sqlite3_stmt* plain = nullptr;
     Db* db = nullptr;
     int32_t setno = 0;
     bool live = false;
     bool by_member = false;
+    // A walk whose members are asked for their owner in another set, row
+    // after row (findco), reads each member's link and owner in its own step
+    // (`joined`, for `joined_set`) instead of a look-up a member; after rows
+    // without it goes back to `plain`. co_rows counts the latest rows asked
+    // for co_set (> 0) or not (< 0).
+    sqlite3_stmt* joined = nullptr;
+    int32_t joined_set = 0;
+    bool joined_on = false;
+    int32_t co_set = 0;
+    int co_rows = 0;
+    bool co_asked = false;  // on the current row
 };
 
 struct Db {
@@ -225,6 +238,10 @@ bool write_mark(int fd, const std::string& name);  // writes it over the file, s
 // Removes the super-journals of the directory that nothing can need any
 // more (super_journal.cpp); `ours` are the databases this open has locked.
 int remove_stale_super_journals(const std::vector<std::unique_ptr<Db>>& ours);
+
+// Makes record dba current from the row of a live walk standing on it, as
+// load_current would; false when no walk stands on it.
+bool current_from_walk(Db& db, DbAddr dba);
 
 // Stops every set walk and fixes its position as an order value: before
 // any write and transaction change.

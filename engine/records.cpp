@@ -519,6 +519,9 @@ int16_t crset(const DbAddr* dba, int dbn)
     DbAddr a = dba ? *dba : 0;
     if (a <= 0)
         return fail(E_BAD_ADDRESS, "address " + std::to_string(a));
+    // Back to the member a walk stands on (a list's line after its sale).
+    if (current_from_walk(*db, a))
+        return result(DONE);
     int rc = load_current(*db, a);
     if (rc == SQLITE_DONE)
         return fail(E_BAD_ADDRESS, "no record at " + std::to_string(a) + " in " + db->name);

@@ -1,6 +1,7 @@
 // Set calls. Each set keeps its own current owner, current member and
 // position (the member's order value), so walks of several sets can be
 // interleaved and a walk goes on after its member was disconnected.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -157,18 +158,29 @@ int settle(SetCursor& sc)
             return sqlite_fail(rc, "set walk");
         unlist(sc);
     }
-    if (!sc.walk) {
+    sqlite3_stmt*& st = sc.joined_on ? sc.joined : sc.plain;
+    if (!st) {
         // A set of one member type needs no type column.
         std::string sql =
-            sql_for(*c.db, std::string("SELECT r.dba, r.data") +
-                               (c.set->def->members.size() == 1 ? "" : ", r.rtype") +
-                               " FROM @.nw_set s CROSS JOIN @.nw_rec r ON r.dba = s.member WHERE "
-                               "s.setno = ?1 AND s.owner = ?2 AND s.ord > ?3 ORDER BY s.ord");
-        if (sqlite3_prepare_v3(eng().conn, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &sc.walk,
-                               nullptr) != SQLITE_OK)
+            sc.joined_on
+                ? "SELECT r.dba, r.data, r.rtype, t.owner, t.ord, o.rtype, o.data FROM @.nw_set s "
+                  "CROSS JOIN @.nw_rec r ON r.dba = s.member LEFT JOIN @.nw_set t ON t.member = "
+                  "s.member AND t.setno = ?4 LEFT JOIN @.nw_rec o ON o.dba = t.owner WHERE "
+                  "s.setno = ?1 AND s.owner = ?2 AND s.ord > ?3 ORDER BY s.ord"
+                : std::string("SELECT r.dba, r.data") +
+                      (c.set->def->members.size() == 1 ? "" : ", r.rtype") +
+                      " FROM @.nw_set s CROSS JOIN @.nw_rec r ON r.dba = s.member WHERE "
+                      "s.setno = ?1 AND s.owner = ?2 AND s.ord > ?3 ORDER BY s.ord";
+        if (sqlite3_prepare_v3(eng().conn, sql_for(*c.db, sql).c_str(), -1,
+                               SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
             return sqlite_fail(sqlite3_errcode(eng().conn), "set walk");
         sc.db = c.db;
         sc.setno = c.set->def->number;
+    }
+    sc.walk = st;
+    if (sc.joined_on) {
+        sqlite3_bind_int(sc.walk, 4, sc.co_set);
+        sc.joined_set = sc.co_set;
     }
     static const char none = 0;
     sqlite3_bind_int(sc.walk, 1, sc.setno);
@@ -198,11 +210,42 @@ int settle(SetCursor& sc)
     return rc == SQLITE_DONE ? result(END_OF_SET) : sqlite_fail(rc, "set walk");
 }
 
+// Rows in a row asked (or not) before a walk turns to the joined statement
+// (or back): a turn costs a seek, a joined row with no question two.
+constexpr int JOIN_AFTER = 4;
+constexpr int PLAIN_AFTER = 2;
+
+// Counts the row a walk leaves: whether findco asked for its owner in
+// co_set. A live walk that turns starts again after its member.
+void count_row(SetCursor& sc)
+{
+    sc.co_rows = sc.co_asked ? std::max(sc.co_rows, 0) + 1 : std::min(sc.co_rows, 0) - 1;
+    sc.co_asked = false;
+    const bool same_set = sc.joined_set == sc.co_set;
+    const bool want =
+        sc.co_rows >= JOIN_AFTER || (sc.joined_on && same_set && sc.co_rows > -PLAIN_AFTER);
+    if (want == sc.joined_on && (!want || same_set))
+        return;
+    if (sc.live) {
+        reset_walk(sc);
+        sc.live = false;
+    }
+    sc.joined_on = want;
+}
+
 // The next member of the set after its position, made current. A walk
 // that nothing has disturbed goes on stepping its statement.
 inline int16_t walk(SetCall& c, bool first)
 {
     SetCursor& sc = *c.cur;
+    if (first) {
+        sc.joined_on = false;
+        sc.co_set = 0;
+        sc.co_rows = 0;
+        sc.co_asked = false;
+    } else if (sc.co_set != 0) {
+        count_row(sc);
+    }
     if (first || !sc.live) {
         int16_t st = start_walk(c, first);
         if (st != DONE)
@@ -226,6 +269,21 @@ inline int16_t walk(SetCall& c, bool first)
 }
 
 }  // namespace
+
+bool current_from_walk(Db& db, DbAddr dba)
+{
+    for (SetCursor* l : eng().live) {
+        if (!l->live || l->db != &db || l->member != dba)
+            continue;
+        const auto& members = db.dict->set(l->setno)->def->members;
+        db.cur = dba;
+        db.cur_type = members.size() == 1 ? members[0] : sqlite3_column_int(l->walk, 2);
+        db.image_row = l->walk;
+        db.image_gone = false;
+        return true;
+    }
+    return false;
+}
 
 void stop_walks_now()
 {
@@ -409,22 +467,69 @@ int16_t findco(int32_t set, int dbn)
     Db& db = *c.db;
     if (c.set->system)
         return fail(E_NOT_OWNER_TYPE, std::string(c.set->def->name) + " is owned by the system");
+    const DbAddr member = db.cur;
+    // The current record as the row of a walk: the walk learns that its
+    // members are asked, and a joined walk has the answer in its row.
+    SetCursor* w = nullptr;
+    if (db.image_row)
+        for (SetCursor* l : eng().live)
+            if (l->live && l->walk == db.image_row)
+                w = l;
+    if (w) {
+        if (w->co_set != set) {
+            w->co_set = set;
+            w->co_rows = 0;
+        }
+        w->co_asked = true;
+    }
+    if (w && w->joined_on && w->joined_set == set) {
+        sqlite3_stmt* r = w->walk;
+        if (sqlite3_column_type(r, 3) == SQLITE_NULL)
+            return fail(E_NOT_CONNECTED, std::string("not a member of ") + c.set->def->name);
+        DbAddr owner = static_cast<DbAddr>(sqlite3_column_int64(r, 3));
+        if (sqlite3_column_type(r, 5) == SQLITE_NULL)
+            return fail(E_CORRUPT,
+                        "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
+        std::string ord(static_cast<const char*>(sqlite3_column_blob(r, 4)),
+                        static_cast<size_t>(sqlite3_column_bytes(r, 4)));
+        db.cur = owner;
+        db.cur_type = sqlite3_column_int(r, 5);
+        set_image(db, static_cast<const uint8_t*>(sqlite3_column_blob(r, 6)),
+                  static_cast<size_t>(sqlite3_column_bytes(r, 6)));
+        place(*c.cur, owner, member, std::move(ord));
+        return result(DONE);
+    }
+    // The link and the owner's record in one look-up.
+    {
+        Use u(stmt(db, SET_OWNER_OF_MEMBER));
+        if (!u)
+            return sqlite_fail(sqlite3_errcode(eng().conn), "findco");
+        sqlite3_bind_int64(u, 1, member);
+        sqlite3_bind_int(u, 2, set);
+        int rc = sqlite3_step(u);
+        if (rc == SQLITE_ROW) {
+            DbAddr owner = static_cast<DbAddr>(sqlite3_column_int64(u, 0));
+            std::string ord(static_cast<const char*>(sqlite3_column_blob(u, 1)),
+                            static_cast<size_t>(sqlite3_column_bytes(u, 1)));
+            db.cur = owner;
+            db.cur_type = sqlite3_column_int(u, 2);
+            set_image(db, static_cast<const uint8_t*>(sqlite3_column_blob(u, 3)),
+                      static_cast<size_t>(sqlite3_column_bytes(u, 3)));
+            place(*c.cur, owner, member, std::move(ord));
+            return result(DONE);
+        }
+        if (rc != SQLITE_DONE)
+            return sqlite_fail(rc, "findco");
+    }
+    // No row: not a member, or a link whose owner is gone.
     DbAddr owner;
-    std::string ord;
-    int rc = membership(db, set, db.cur, &owner, &ord);
+    int rc = membership(db, set, member, &owner, nullptr);
     if (rc == SQLITE_DONE)
         return fail(E_NOT_CONNECTED, std::string("not a member of ") + c.set->def->name);
     if (rc != SQLITE_ROW)
         return sqlite_fail(rc, "findco");
-    DbAddr member = db.cur;
-    rc = load_current(db, owner);
-    if (rc == SQLITE_DONE)
-        return fail(E_CORRUPT,
-                    "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
-    if (rc != SQLITE_OK)
-        return sqlite_fail(rc, "findco");
-    place(*c.cur, owner, member, std::move(ord));
-    return result(DONE);
+    return fail(E_CORRUPT,
+                "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
 }
 
 int16_t ismember(int32_t set, int dbn)

@@ -415,8 +415,16 @@ bool format_number_ex(char* out, size_t size, int64_t value, const char* pic, bo
     uint64_t a = neg ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     uint64_t scale = static_cast<uint64_t>(pow10i(p.decimals));
     uint64_t ip = a / scale, fp = a % scale;
-    char digits[32];
-    int nd = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(ip));
+    // The integer part's digits without printf: lists format thousands.
+    char rev[20];
+    int nd = 0;
+    do {
+        rev[nd++] = static_cast<char>('0' + ip % 10);
+        ip /= 10;
+    } while (ip != 0);
+    char digits[20];
+    for (int i = 0; i < nd; ++i)
+        digits[i] = rev[nd - 1 - i];
     char seg[64];
     int ns = 0;
     if (neg)

@@ -28,6 +28,24 @@ void put_at(char* line, int column, const char* text)
     append_at_column(line, column, tail);
 }
 
+void put_count(char* line, int column, long long value)
+{
+    // Without printf: the lists print one or two a line.
+    unsigned long long a = value < 0 ? 0 - static_cast<unsigned long long>(value)
+                                     : static_cast<unsigned long long>(value);
+    char text[24];
+    char* p = text + sizeof text - 1;
+    *p = '\0';
+    do {
+        *--p = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    *--p = value < 0 ? '-' : ' ';
+    while (text + sizeof text - 1 - p < 5)
+        *--p = ' ';
+    put_at(line, column, p);
+}
+
 void report_titles(const char* name, const char* code)
 {
     for (char* t : {siv_prms.titles[0], siv_prms.titles[1], siv_prms.titles[2], siv_prms.titles[3],

@@ -42,13 +42,6 @@ void put_money(char* line, int column, int64_t amount, const char* picture = MON
     put_at(line, column, text);
 }
 
-void put_number(char* line, int column, long long value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "% 5lld", value);
-    put_at(line, column, text);
-}
-
 void print_seller_margin(int with_vat, int64_t sales, int64_t margin)
 {
     const int m = siv_prms.left_margin;
@@ -126,9 +119,9 @@ void print_seller_documents(const char* seller)
         myy h{};
         engine::recread(&h, TQ8_DB_KASSA);
         char line[SIV_LINE] = "";
-        put_number(line, m, h.myynti_nro);
+        put_count(line, m, h.myynti_nro);
         put_at(line, m + 8, field_text(t.product_code, sizeof t.product_code).c_str());
-        put_number(line, m + 15, t.quantity);
+        put_count(line, m + 15, t.quantity);
         put_money(line, m + 23, t.line_total);
         put_at(line, m + 35, trade_word(t));
         print_line(line);
@@ -163,7 +156,7 @@ void print_product_line(const tuo& t)
     char line[SIV_LINE] = "";
     put_at(line, m, field_text(t.product_code, sizeof t.product_code).c_str());
     put_at(line, m + 10, field_text(t.product_name, sizeof t.product_name).c_str());
-    put_number(line, m + 41, t.quantity);
+    put_count(line, m + 41, t.quantity);
     put_money(line, m + 47, t.line_total);
     put_money(line, m + 59, t.line_margin);
     print_line(line);

@@ -96,6 +96,9 @@ void print_rule(const char* rule);
 // padded or cut to the column first (append_at_column), never past the
 // buffer.
 void put_at(char* line, int column, const char* text);
+// A count as printf's "% 5lld" writes it: a blank or '-' before the digits,
+// at least 5 wide.
+void put_count(char* line, int column, long long value);
 // Empties the page titles and the heading, then puts the shop's name at the
 // left margin, the report's name at column 45 and its code at the right
 // edge of the first title line.

@@ -55,13 +55,6 @@ void block_heading(bool& started, const char* heading)
     print_line("");
 }
 
-void put_number(char* line, int column, const char* format, long long value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    put_at(line, column, text);
-}
-
 void put_money(char* line, int column, int32_t amount)
 {
     char text[16];
@@ -82,9 +75,9 @@ void special_transactions()
             continue;
         block_heading(started, "Tosite  koodi    kpl         mk     myyjä ");
         char line[SIV_LINE] = "";
-        put_number(line, L, "% 5lld", h.myynti_nro);
+        put_count(line, L, h.myynti_nro);
         put_at(line, L + 8, kind);
-        put_number(line, L + 15, "% 5lld", 1);
+        put_count(line, L + 15, 1);
         put_money(line, L + 23, h.total);
         char code[sizeof h.seller_code + 1] = {};
         std::memcpy(code, h.seller_code, sizeof h.seller_code);
@@ -116,11 +109,11 @@ void special_sale_lines()
         engine::crset(&line_dba, TQ8_DB_KASSA);
 
         char line[SIV_LINE] = "";
-        put_number(line, L, "% 5lld", h.myynti_nro);
+        put_count(line, L, h.myynti_nro);
         char code[sizeof t.product_code + 1] = {};
         std::memcpy(code, t.product_code, sizeof t.product_code);
         put_at(line, L + 8, code);
-        put_number(line, L + 15, "% 5lld", t.quantity);
+        put_count(line, L + 15, t.quantity);
         put_money(line, L + 23, t.line_total);
         // Sellers are told apart by the first character of their code here.
         const char first[2] = {t.seller_code[0], '\0'};

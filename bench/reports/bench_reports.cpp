@@ -31,6 +31,8 @@
 
 namespace {
 
+// Every benchmark here is timed by the wall clock (UseRealTime), so that its
+// rates are per second of the wall clock: the reports write files.
 constexpr int HEADERS = 10000;
 constexpr int LINES_PER_HEADER = 5;
 constexpr int DAYS = 30;
@@ -310,13 +312,13 @@ void BM_EngineWalkAsTheStatementReads(benchmark::State& state)
         benchmark::Counter(HEADERS, benchmark::Counter::kIsIterationInvariantRate);
     finish();
 }
-BENCHMARK(BM_EngineWalkAsTheStatementReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWalkAsTheStatementReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StatementOfADay(benchmark::State& state)
 {
     statements(state, 1);
 }
-BENCHMARK(BM_StatementOfADay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementOfADay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The walks of the totals alone (no printing, nothing stored).
 void BM_TotalsOfADay(benchmark::State& state)
@@ -331,25 +333,33 @@ void BM_TotalsOfADay(benchmark::State& state)
         benchmark::Counter(HEADERS, benchmark::Counter::kIsIterationInvariantRate);
     finish();
 }
-BENCHMARK(BM_TotalsOfADay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotalsOfADay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EngineWalkOfADay(benchmark::State& state)
 {
     walk(state, 1);
 }
-BENCHMARK(BM_EngineWalkOfADay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWalkOfADay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StatementsOfAMonth(benchmark::State& state)
 {
     statements(state, DAYS);
 }
-BENCHMARK(BM_StatementsOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_StatementsOfAMonth)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 
 void BM_EngineWalkOfAMonth(benchmark::State& state)
 {
     walk(state, DAYS);
 }
-BENCHMARK(BM_EngineWalkOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_EngineWalkOfAMonth)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 
 // The seller summary of the big day, its seller totals rebuilt.
 void BM_SellerSummaryOfADay(benchmark::State& state)
@@ -370,7 +380,7 @@ void BM_SellerSummaryOfADay(benchmark::State& state)
         HEADERS * LINES_PER_HEADER, benchmark::Counter::kIsIterationInvariantRate);
     finish();
 }
-BENCHMARK(BM_SellerSummaryOfADay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SellerSummaryOfADay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the summary must read: the day's lines, and its headers once per
 // seller block (4 sellers).
@@ -402,7 +412,7 @@ void BM_EngineWalkForTheSummary(benchmark::State& state)
         HEADERS * LINES_PER_HEADER, benchmark::Counter::kIsIterationInvariantRate);
     finish();
 }
-BENCHMARK(BM_EngineWalkForTheSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWalkForTheSummary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void cumulative(benchmark::State& state, report_function report, const char* list,
                 const char* period)
@@ -424,13 +434,13 @@ void BM_CumulativeCashOfAYear(benchmark::State& state)
 {
     cumulative(state, cumulative_cash_statement, "KUMKASSA", "KUUKAUSI");
 }
-BENCHMARK(BM_CumulativeCashOfAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CumulativeCashOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SellersCumulativeOfAYear(benchmark::State& state)
 {
     cumulative(state, sellers_cumulative_sales, "KUMMYYJA", "KUUKAUSI");
 }
-BENCHMARK(BM_SellersCumulativeOfAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SellersCumulativeOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The stored records of the year read by their keys: three passes over the
 // statements, one over the seller totals.
@@ -456,7 +466,7 @@ void BM_EngineWalkOfAYear(benchmark::State& state)
     }
     finish();
 }
-BENCHMARK(BM_EngineWalkOfAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWalkOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Wall time per iteration of each benchmark run, for the ratios at the end.
 class Collect : public benchmark::ConsoleReporter {
@@ -466,7 +476,7 @@ class Collect : public benchmark::ConsoleReporter {
     {
         for (const Run& r : runs)
             if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
@@ -485,8 +495,8 @@ int main(int argc, char** argv)
         const char* walk;
         double target;
     } rows[] = {
-        {"seller summary / its engine walk", "BM_SellerSummaryOfADay",
-         "BM_EngineWalkForTheSummary", 1.2},
+        {"seller summary / its engine walk", "BM_SellerSummaryOfADay", "BM_EngineWalkForTheSummary",
+         1.2},
         {"day's statement / bare engine walk", "BM_StatementOfADay", "BM_EngineWalkOfADay", 4.0},
         {"day's statement / the reads it must make", "BM_StatementOfADay",
          "BM_EngineWalkAsTheStatementReads", 0.0},

@@ -1,7 +1,10 @@
 // Results of every engine call on the test dictionary.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -564,6 +567,124 @@ TEST_F(Calls, SetCallErrors)
     set_current(head);
     ASSERT_EQ(engine::connect(DAY_HEAD, 0), 0);
     EXPECT_EQ(engine::connect(DAY_HEAD, 0), engine::E_ALREADY_OWNED);
+}
+
+// A link whose owner is gone (a damaged file): findco says so and leaves the
+// current record as it was; a record in no such link is not connected.
+TEST_F(Calls, FindcoOfALinkWithoutItsOwner)
+{
+    DbAddr day = add_day(19960401);
+    ASSERT_EQ(engine::setor(DAY_LINE, 0), 0);
+    DbAddr head = add_head(1);
+    ASSERT_EQ(engine::setor(HEAD_LINE, 0), 0);
+    std::vector<DbAddr> lines;
+    for (const char* code : {"01", "02", "03"}) {
+        lines.push_back(add_line(code, "1", "n"));
+        ASSERT_EQ(engine::connect(HEAD_LINE, 0), 0);
+        ASSERT_EQ(engine::connect(DAY_LINE, 0), 0);
+    }
+    auto sql = [](const std::string& text) {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(engine::shop_path().c_str(), &c), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(c, text.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(c);
+    };
+    const std::string h = std::to_string(head);
+    sql("DELETE FROM \"testdb.nw_rec\" WHERE dba = " + h +
+        "; DELETE FROM \"testdb.nw_key\" WHERE dba = " + h);
+    // On the rows of a walk, and on a record made current.
+    set_current(day);
+    size_t i = 0;
+    for (int16_t s = engine::findfm(DAY_LINE, 0); s == 0; s = engine::findnm(DAY_LINE, 0), ++i) {
+        callback_log().calls.clear();
+        EXPECT_EQ(engine::findco(HEAD_LINE, 0), engine::E_CORRUPT) << i;
+        EXPECT_EQ(callback_log().calls.size(), 1u);
+        EXPECT_EQ(current(), lines[i]);
+    }
+    EXPECT_EQ(i, lines.size());
+    set_current(lines[0]);
+    EXPECT_EQ(engine::findco(HEAD_LINE, 0), engine::E_CORRUPT);
+    EXPECT_EQ(current(), lines[0]);
+    sql("DELETE FROM \"testdb.nw_set\" WHERE setno = " + std::to_string(HEAD_LINE));
+    EXPECT_EQ(engine::findco(HEAD_LINE, 0), engine::E_NOT_CONNECTED);
+    EXPECT_EQ(current(), lines[0]);
+}
+
+// A walk whose rows are asked for their owner in another set, row after row
+// or now and then: every row gives the owner (or "not connected"), its record
+// and the walk's own order, whichever way the walk reads them.
+TEST_F(Calls, FindcoOnTheRowsOfAWalk)
+{
+    DbAddr day = add_day(19960401);
+    ASSERT_EQ(engine::setor(DAY_LINE, 0), 0);
+    std::vector<DbAddr> heads, lines, owners;
+    for (int h = 0; h < 3; ++h) {
+        heads.push_back(add_head(h + 1));
+        ASSERT_EQ(engine::setor(HEAD_LINE, 0), 0);
+        for (int l = 0; l < 4; ++l) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%02d", h * 4 + l);  // DAY_LINE sorts by code
+            lines.push_back(add_line(code, "1", "n"));
+            // Every fifth line is in no sale.
+            const bool in_sale = lines.size() % 5 != 0;
+            if (in_sale) {
+                ASSERT_EQ(engine::connect(HEAD_LINE, 0), 0);
+            }
+            owners.push_back(in_sale ? heads.back() : 0);
+            ASSERT_EQ(engine::connect(DAY_LINE, 0), 0);
+        }
+    }
+    // Which rows are asked: all, every other, two of three, the first few.
+    const std::vector<bool (*)(size_t)> patterns = {
+        [](size_t) { return true; },
+        [](size_t i) { return i % 2 == 0; },
+        [](size_t i) { return i % 3 != 2; },
+        [](size_t i) { return i < 4 || i > 8; },
+    };
+    for (size_t p = 0; p < patterns.size(); ++p) {
+        SCOPED_TRACE(p);
+        set_current(day);
+        ASSERT_EQ(engine::setor(DAY_LINE, 0), 0);
+        std::vector<DbAddr> walked;
+        size_t i = 0;
+        for (int16_t s = engine::findfm(DAY_LINE, 0); s == 0;
+             s = engine::findnm(DAY_LINE, 0), ++i) {
+            walked.push_back(current());
+            if (!patterns[p](i))
+                continue;
+            line_rec l{};
+            ASSERT_EQ(engine::recread(&l, 0), 0);
+            EXPECT_EQ(std::atoi(l.code), static_cast<int>(i));
+            int16_t st = engine::findco(HEAD_LINE, 0);
+            if (owners[i] == 0) {
+                EXPECT_EQ(st, engine::E_NOT_CONNECTED) << i;
+                EXPECT_EQ(current(), lines[i]);
+                continue;
+            }
+            ASSERT_EQ(st, 0) << i;
+            EXPECT_EQ(current(), owners[i]);
+            head_rec h{};
+            ASSERT_EQ(engine::recread(&h, 0), 0);
+            EXPECT_EQ(h.number, static_cast<int32_t>(i / 4 + 1));
+            // findco made the line the current member of HEAD_LINE.
+            int16_t next = engine::findnm(HEAD_LINE, 0);
+            size_t j = i + 1;
+            while (j < lines.size() && owners[j] != owners[i])
+                ++j;
+            if (j < lines.size()) {
+                ASSERT_EQ(next, 0);
+                EXPECT_EQ(current(), lines[j]);
+            } else {
+                EXPECT_EQ(next, engine::END_OF_SET);
+            }
+            // Back to the line the walk stands on, as a list does after the sale.
+            set_current(lines[i]);
+            line_rec back{};
+            ASSERT_EQ(engine::recread(&back, 0), 0);
+            EXPECT_EQ(std::atoi(back.code), static_cast<int>(i));
+        }
+        EXPECT_EQ(walked, lines);
+    }
 }
 
 TEST_F(Calls, SortedSetOrdersBySellerThenCodeThenInsertion)
