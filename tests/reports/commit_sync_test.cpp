@@ -12,7 +12,6 @@
 namespace tq8test {
 namespace {
 
-using faultvfs::Ending;
 
 enum class Kind { Opening, Closing, Statement, SellerSummary };
 
@@ -28,19 +27,8 @@ void PrintTo(const SyncCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class FaultyReports : public Reports {
+class FaultyReports : public faultvfs::Faulty<Reports> {
  protected:
-    void SetUp() override
-    {
-        faultvfs::install();
-        faultvfs::faults() = {};
-        Reports::SetUp();
-    }
-    void TearDown() override
-    {
-        faultvfs::faults() = {};
-        Reports::TearDown();
-    }
     // The nth commit of the log from now fails its sync.
     static void fail_commit(int nth)
     {
@@ -77,8 +65,7 @@ TEST_P(CommitSync, WhatTq8ToldIsWhatEveryLaterStartFinds)
         told = told || now;
         if (!snapped && (now || last)) {
             snapped = true;
-            faultvfs::copy_files(dir_, dir_ + "/killed", Ending::AfterKill);
-            faultvfs::copy_files(dir_, dir_ + "/powercut", Ending::AfterPowerCut);
+            snapshot();
         }
     };
     // The engine's window, the status question when a single write failed

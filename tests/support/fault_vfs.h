@@ -30,4 +30,28 @@ Faults& faults();
 enum class Ending { AfterKill, AfterPowerCut };
 void copy_files(const std::string& from, const std::string& to, Ending how);
 
+// A test fixture over Fixture (with its shop directory dir_) whose engine
+// goes through the fault layer, with no fault left over from another test.
+template <class Fixture>
+class Faulty : public Fixture {
+ protected:
+    void SetUp() override
+    {
+        install();
+        faults() = {};
+        Fixture::SetUp();
+    }
+    void TearDown() override
+    {
+        faults() = {};
+        Fixture::TearDown();
+    }
+    // The shop's files now, as a kill and as a power cut leave them.
+    void snapshot()
+    {
+        copy_files(this->dir_, this->dir_ + "/killed", Ending::AfterKill);
+        copy_files(this->dir_, this->dir_ + "/powercut", Ending::AfterPowerCut);
+    }
+};
+
 }  // namespace faultvfs

@@ -13,7 +13,6 @@
 namespace tilltest {
 namespace {
 
-using faultvfs::Ending;
 
 struct SyncCase {
     const char* what;
@@ -44,25 +43,8 @@ void remove_day()
     ASSERT_EQ(engine::disdel(0), 0);
 }
 
-class FaultyShop : public Posting {
+class FaultyShop : public faultvfs::Faulty<Posting> {
  protected:
-    void SetUp() override
-    {
-        faultvfs::install();
-        faultvfs::faults() = {};
-        Posting::SetUp();
-    }
-    void TearDown() override
-    {
-        faultvfs::faults() = {};
-        Posting::TearDown();
-    }
-    // The files now, as a kill and as a power cut leave them.
-    void snapshot()
-    {
-        faultvfs::copy_files(dir_, dir_ + "/killed", Ending::AfterKill);
-        faultvfs::copy_files(dir_, dir_ + "/powercut", Ending::AfterPowerCut);
-    }
     // Runs in the shop directory dir, then back in the test's own.
     template <class F>
     void in(const std::string& dir, F f)
