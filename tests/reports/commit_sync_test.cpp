@@ -54,19 +54,10 @@ class CommitSync : public FaultyReports, public ::testing::WithParamInterface<Sy
 TEST_P(CommitSync, WhatTq8ToldIsWhatEveryLaterStartFinds)
 {
     const SyncCase& c = GetParam();
-    bool told = false, snapped = false;
-    std::string seen;
-    // The moment tq8 tells: the files as a kill or a power cut leaves them.
-    auto look = [&, this](bool last) {
-        std::string all =
-            std::string(kit::error_text()) + "|" + kit::message_text() + "|" + screen_text();
-        seen += all;
-        bool now = all.find(c.told) != std::string::npos;
-        told = told || now;
-        if (!snapped && (now || last)) {
-            snapped = true;
-            snapshot();
-        }
+    Watch w(c.told);
+    auto look = [&w, this](bool last) {
+        look_at(w, std::string(kit::error_text()) + "|" + kit::message_text() + "|" + screen_text(),
+                last);
     };
     // The engine's window, the status question when a single write failed
     // ("Ei": go on), then tq8's notice.
@@ -118,12 +109,7 @@ TEST_P(CommitSync, WhatTq8ToldIsWhatEveryLaterStartFinds)
     EXPECT_EQ(kit::test::keys_left(), 0);
     EXPECT_TRUE(faultvfs::faults().fired);
     faultvfs::faults() = {};
-    ASSERT_TRUE(snapped);
-    SCOPED_TRACE(seen);
-    const bool said_stored = !told;
-    EXPECT_EQ(stored_in(dir_, c), said_stored) << "ended cleanly";
-    EXPECT_EQ(stored_in(dir_ + "/killed", c), said_stored) << "killed";
-    EXPECT_EQ(stored_in(dir_ + "/powercut", c), said_stored) << "power cut";
+    expect_every_ending_agrees(w, [&c, this](const std::string& dir) { return stored_in(dir, c); });
 }
 
 bool day_open()

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 namespace faultvfs {
 
 void install();
@@ -51,6 +53,38 @@ class Faulty : public Fixture {
     {
         copy_files(this->dir_, this->dir_ + "/killed", Ending::AfterKill);
         copy_files(this->dir_, this->dir_ + "/powercut", Ending::AfterPowerCut);
+    }
+
+    // What the program shows at its waits. The files are copied at the first
+    // wait that shows `not_stored` (the words of "not stored"), else at the last.
+    struct Watch {
+        explicit Watch(const char* words) : not_stored(words) {}
+        const char* not_stored;
+        bool said_not_stored = false;
+        bool snapped = false;
+        std::string seen;
+    };
+    void look_at(Watch& w, const std::string& shown, bool last)
+    {
+        w.seen += shown;
+        const bool now = shown.find(w.not_stored) != std::string::npos;
+        w.said_not_stored = w.said_not_stored || now;
+        if (!w.snapped && (now || last)) {
+            w.snapped = true;
+            snapshot();
+        }
+    }
+    // Every ending finds what was said: after a clean end, a kill, a power
+    // cut. stored_in(dir) opens the databases of dir and looks.
+    template <class StoredIn>
+    void expect_every_ending_agrees(const Watch& w, StoredIn stored_in)
+    {
+        ASSERT_TRUE(w.snapped);
+        SCOPED_TRACE(w.seen);
+        const bool said_stored = !w.said_not_stored;
+        EXPECT_EQ(stored_in(this->dir_), said_stored) << "ended cleanly";
+        EXPECT_EQ(stored_in(this->dir_ + "/killed"), said_stored) << "killed";
+        EXPECT_EQ(stored_in(this->dir_ + "/powercut"), said_stored) << "power cut";
     }
 };
 

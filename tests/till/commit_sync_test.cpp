@@ -83,19 +83,11 @@ TEST_P(CommitSync, WhatTheTillToldIsWhatEveryLaterStartFinds)
         faultvfs::faults().log_commit_sync = 1;
     });
     key(c.post_key);
-    bool told = false, snapped = false;
-    std::string seen;
-    // The moment the till tells: the files as a kill or a power cut leaves them.
-    auto look = [&, this](bool last) {
-        std::string all = std::string(kit::error_text()) + "|" + kit::message_text() + "|" +
-                          void_outcome + "|" + screen_text();
-        seen += all;
-        bool now = all.find(c.told) != std::string::npos;
-        told = told || now;
-        if (!snapped && (now || last)) {
-            snapped = true;
-            snapshot();
-        }
+    Watch w(c.told);
+    auto look = [&w, this](bool last) {
+        look_at(w, std::string(kit::error_text()) + "|" + kit::message_text() + "|" +
+                       void_outcome + "|" + screen_text(),
+                last);
     };
     for (int i = 0; i < c.answers; ++i) {
         at_wait([&look, i, &c] { look(i + 1 == c.answers && !c.quits); });
@@ -108,12 +100,9 @@ TEST_P(CommitSync, WhatTheTillToldIsWhatEveryLaterStartFinds)
     EXPECT_EQ(run_till("111"), 0);
     EXPECT_TRUE(faultvfs::faults().fired);
     faultvfs::faults() = {};
-    ASSERT_TRUE(snapped);
-    SCOPED_TRACE(seen);
-    const bool said_stored = !told;
-    EXPECT_EQ(stored_in(dir_, c.stored), said_stored) << "ended cleanly";
-    EXPECT_EQ(stored_in(dir_ + "/killed", c.stored), said_stored) << "killed";
-    EXPECT_EQ(stored_in(dir_ + "/powercut", c.stored), said_stored) << "power cut";
+    expect_every_ending_agrees(w, [&c, this](const std::string& dir) {
+        return stored_in(dir, c.stored);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
