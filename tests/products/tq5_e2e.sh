@@ -57,9 +57,5 @@ line=$(th_screen | grep -F "Piimä 1 l")
 grep -qE "7001 +Piimä 1 l +1 +3,95 +3,95" <<<"$line" || th_fail "sale line: $line"
 th_keys Escape
 th_wait_gone "Myyjä:"
-th_keys Q
-th_wait "Suljetaanko kassapäivä?"
-th_keys e
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "tq1 exit code $rc, expected 0"
+th_till_quit_open tq1
 echo "PASS tq5_e2e"

@@ -79,3 +79,14 @@ th_till_void_cash_out_and_payment() {
   th_keys F10
   th_wait_gone "Laskun tosite:"
 }
+
+# At the till's menu bar: "Q=POIS" answered EI, the day left open; the till
+# must end with 0 (WHAT names the run in the failure).
+th_till_quit_open() {
+  local rc
+  th_keys Q
+  th_wait "Suljetaanko kassapäivä?"
+  th_keys e
+  rc=$(th_exit_code)
+  [ "$rc" = 0 ] || th_fail "$1: exit code $rc, expected 0"
+}

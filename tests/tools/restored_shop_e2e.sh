@@ -35,11 +35,7 @@ done
 lose_lock_files
 th_start -- "$tq1"
 th_wait "Q=POIS" 15
-th_keys Q
-th_wait "Suljetaanko kassapäivä?"
-th_keys e
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "tq1 exit code $rc"
+th_till_quit_open tq1
 th_cleanup
 
 # Each program starts without lock files, shows its menu and leaves with "l".
