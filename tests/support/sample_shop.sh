@@ -1,7 +1,12 @@
-# Sourced by the tmux tests after tmux_harness.sh: a sample shop as
-# scripts/make-shop.sh makes it, in a scratch directory removed at exit.
+# Sourced by the tmux tests of the shop's programs: the harness in a UTF-8
+# locale, and a sample shop as scripts/make-shop.sh makes it, in a scratch
+# directory removed at exit.
 #   th_sample_shop PREFIX TQDB DATA_DIR   makes it and enters it ($shop)
 #   th_open_today TQDB [FIELD=VALUE...]   opens a cash day of today in tq1db
+export LC_ALL=C.UTF-8
+# shellcheck source=tmux_harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
+
 fail() { echo "FAIL: $*"; exit 1; }
 
 th_sample_shop() {

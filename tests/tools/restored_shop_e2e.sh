@@ -6,9 +6,6 @@
 set -u
 tq1="$1"; tq5="$2"; tq7="$3"; tq8="$4"; tqdb="$5"; data="$6"
 here=$(cd "$(dirname "$0")" && pwd)
-export LC_ALL=C.UTF-8
-# shellcheck source=../support/tmux_harness.sh
-. "$here/../support/tmux_harness.sh"
 # shellcheck source=../support/sample_shop.sh
 . "$here/../support/sample_shop.sh"
 
