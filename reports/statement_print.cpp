@@ -3,10 +3,8 @@
 // sums, the stored cumulative cash record, the check and the document list.
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
-#include "common/dbfunc.h"
 #include "common/siv.h"
 #include "common/strings.h"
 #include "common/views.h"

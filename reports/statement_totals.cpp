@@ -1,7 +1,6 @@
 // The cash statement's totals: the day's headers and lines of tq1db counted
 // into the working cumulative cash record, the second and third payment
 // slots summed per method into tqXdb.
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -11,6 +10,7 @@
 #include "common/dbfunc.h"
 #include "common/siv_layout.h"
 #include "common/strings.h"
+#include "common/views.h"
 #include "databases/tq1db.h"
 #include "databases/tqXdb.h"
 #include "engine/db.h"
@@ -213,9 +213,8 @@ int talleta_recKumKassal(int32_t day)
     // A write that may be stored after all ends tq8 before the status
     // question, whose abort would leave no word of it for the next start.
     if (st != engine::DONE && engine::commit_unknown()) {
-        char what[40];
-        std::snprintf(what, sizeof what, "kassalaskelma %02d.%02d.%04d", static_cast<int>(day % 100),
-                      static_cast<int>(day / 100 % 100), static_cast<int>(day / 10000));
+        char what[40] = "kassalaskelma ";
+        long_to_date(what + std::strlen(what), day, "DD.MM.YYYY");
         dd_commit_unknown(what);
     }
     dd_check(0, "talleta_recKumKassal");

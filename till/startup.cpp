@@ -45,6 +45,19 @@ bool find_open_day()
     return engine::findfm(tq1db::SYS_PVM_2, tq1db::DB_KASSA) == engine::DONE;
 }
 
+// The last run ended at a commit the disk left unsettled: the cashier
+// checks it against the last voucher stored.
+void tell_last_stored_voucher()
+{
+    myy last{};
+    if (engine::keylast(tq1db::MYYNTI_NRO, tq1db::DB_KASSA) == engine::DONE)
+        engine::recread(&last, tq1db::DB_KASSA);
+    char found[60];
+    std::snprintf(found, sizeof found, "Viimeksi tallennettu tosite on %ld.",
+                  static_cast<long>(last.myynti_nro));
+    dd_commit_unknown_tell(found);
+}
+
 }  // namespace
 
 int16_t close_databases()
@@ -143,19 +156,6 @@ int avaa_kanta()
     }
     kit::delay(150);
     till_exit(1);
-}
-
-// The last run ended at a commit the disk left unsettled: the cashier
-// checks it against the last voucher stored.
-static void tell_last_stored_voucher()
-{
-    myy last{};
-    if (engine::keylast(tq1db::MYYNTI_NRO, tq1db::DB_KASSA) == engine::DONE)
-        engine::recread(&last, tq1db::DB_KASSA);
-    char found[60];
-    std::snprintf(found, sizeof found, "Viimeksi tallennettu tosite on %ld.",
-                  static_cast<long>(last.myynti_nro));
-    dd_commit_unknown_tell(found);
 }
 
 int16_t till_startup()

@@ -204,10 +204,9 @@ TEST_F(ProductAccess, CrsetPlacesTheKeyCursorOnThatVeryRecord)
 TEST_F(ProductAccess, CrsetOnTheEanKeyOfAProductWithoutOne)
 {
     int32_t k1 = add(product("K1", "6410000000013", "Kahvi", "100-001-001"));
-    int32_t i1 = add(product("I1", "", "Irtokarkki", "100-001-002"));
+    add(product("I1", "", "Irtokarkki", "100-001-002"));
     int32_t i2 = add(product("I2", "", "Irtopähkinä", "100-001-003"));
     add(product("K2", "6410000000020", "Kahvi", "100-001-004"));
-    (void)i1;
     EXPECT_EQ(dd_crset(i2, tq5db::EANKOODI), 0);
     EXPECT_EQ(tuote_dba, i2);
     EXPECT_EQ(std::string(tuote_rec.tuotekdi), "I2");

@@ -5,9 +5,6 @@
 set -u
 tq5="$1"; tq1="$2"; tqdb="$3"; data="$4"
 here=$(cd "$(dirname "$0")" && pwd)
-export LC_ALL=C.UTF-8
-# shellcheck source=../support/tmux_harness.sh
-. "$here/../support/tmux_harness.sh"
 # shellcheck source=../support/sample_shop.sh
 . "$here/../support/sample_shop.sh"
 
@@ -57,9 +54,5 @@ line=$(th_screen | grep -F "Piimä 1 l")
 grep -qE "7001 +Piimä 1 l +1 +3,95 +3,95" <<<"$line" || th_fail "sale line: $line"
 th_keys Escape
 th_wait_gone "Myyjä:"
-th_keys Q
-th_wait "Suljetaanko kassapäivä?"
-th_keys e
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "tq1 exit code $rc, expected 0"
+th_till_quit_open tq1
 echo "PASS tq5_e2e"

@@ -5,9 +5,6 @@
 set -u
 tq8="$1"; tq1="$2"; tqdb="$3"; data="$4"
 here=$(cd "$(dirname "$0")" && pwd)
-export LC_ALL=C.UTF-8
-# shellcheck source=../support/tmux_harness.sh
-. "$here/../support/tmux_harness.sh"
 # shellcheck source=../support/sample_shop.sh
 . "$here/../support/sample_shop.sh"
 
@@ -35,11 +32,7 @@ grep -qE "^mpv dba=[0-9]+ kassapaiva=$today opened_by=\"0\" .*first_voucher=1 op
 th_start -- "$tq1"
 th_wait "Q=POIS" 15
 th_till_split_sale 1
-th_keys Q
-th_wait "Suljetaanko kassapäivä?"
-th_keys e
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "tq1 exit code $rc, expected 0"
+th_till_quit_open tq1
 grep -qE "myynti_nro=1 myynti_tapahtuma=1 cash_day=$today " <<<"$("$tqdb" dump tq1db myy)" \
   || fail "sale not stored on the day: $("$tqdb" dump tq1db myy)"
 

@@ -4,9 +4,6 @@
 set -u
 tq1="$1"; tq8="$2"; tqdb="$3"; data="$4"
 here=$(cd "$(dirname "$0")" && pwd)
-export LC_ALL=C.UTF-8
-# shellcheck source=../support/tmux_harness.sh
-. "$here/../support/tmux_harness.sh"
 # shellcheck source=../support/sample_shop.sh
 . "$here/../support/sample_shop.sh"
 
@@ -21,10 +18,7 @@ th_till_split_sale 1
 # A second sale voided at once (its copy takes voucher 3), 50,00 taken out
 # of the drawer, then 10,00 paid in on account.
 th_till_void_cash_out_and_payment
-th_keys Q
-th_wait "Suljetaanko kassapäivä?"
-th_keys e
-[ "$(th_exit_code)" = 0 ] || fail "the till did not end with 0"
+th_till_quit_open tq1
 th_cleanup
 
 # tq8: every report of the day, each into a file of its own; the dialog

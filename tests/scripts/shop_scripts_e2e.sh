@@ -6,9 +6,6 @@
 set -u
 build="$1"; scripts="$2"
 here=$(cd "$(dirname "$0")" && pwd)
-export LC_ALL=C.UTF-8
-# shellcheck source=../support/tmux_harness.sh
-. "$here/../support/tmux_harness.sh"
 # shellcheck source=../support/sample_shop.sh
 . "$here/../support/sample_shop.sh"
 tqdb="$build/tools/tqdb"
@@ -32,7 +29,7 @@ th_wait "Avaatko kassapäivän?" 15
 out=$(bash "$scripts/make-shop.sh" "$build" "$shop" 2>&1) && fail "make shop with the till running: exit 0"
 grep -qF "Kauppahakemistoa ei muutettu." <<<"$out" || fail "make shop said: $out"
 th_keys e
-rc=$(th_exit_code)
+th_exit_code >/dev/null
 th_cleanup
 for n in $names; do
   (exec 9<"$shop/$n" && flock -n 9 && touch "$made/held.$n" && exec sleep 60) &
@@ -64,11 +61,7 @@ th_wait "F10"
 th_keys F10
 th_wait "Q=POIS" 15
 th_till_split_sale 1
-th_keys Q
-th_wait "Suljetaanko kassapäivä?"
-th_keys e
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "first run: exit code $rc"
+th_till_quit_open "first run"
 th_cleanup
 sale=$(cd "$shop" && "$tqdb" dump tq1db myy)
 grep -q "myynti_nro=1 " <<<"$sale" || fail "the sale was not stored: $sale"
@@ -78,10 +71,6 @@ th_keys M
 th_wait "Tosite:         2"
 th_keys Escape
 th_wait_gone "Myyjä:"
-th_keys Q
-th_wait "Suljetaanko kassapäivä?"
-th_keys e
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "second run: exit code $rc"
+th_till_quit_open "second run"
 [ "$(cd "$shop" && "$tqdb" dump tq1db myy)" = "$sale" ] || fail "the sale of the first run is gone"
 echo "PASS shop_scripts_e2e"

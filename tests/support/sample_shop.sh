@@ -1,7 +1,12 @@
-# Sourced by the tmux tests after tmux_harness.sh: a sample shop as
-# scripts/make-shop.sh makes it, in a scratch directory removed at exit.
+# Sourced by the tmux tests of the shop's programs: the harness in a UTF-8
+# locale, and a sample shop as scripts/make-shop.sh makes it, in a scratch
+# directory removed at exit.
 #   th_sample_shop PREFIX TQDB DATA_DIR   makes it and enters it ($shop)
 #   th_open_today TQDB [FIELD=VALUE...]   opens a cash day of today in tq1db
+export LC_ALL=C.UTF-8
+# shellcheck source=tmux_harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
+
 fail() { echo "FAIL: $*"; exit 1; }
 
 th_sample_shop() {
@@ -78,4 +83,15 @@ th_till_void_cash_out_and_payment() {
   th_type "10"
   th_keys F10
   th_wait_gone "Laskun tosite:"
+}
+
+# At the till's menu bar: "Q=POIS" answered EI, the day left open; the till
+# must end with 0 (WHAT names the run in the failure).
+th_till_quit_open() {
+  local rc
+  th_keys Q
+  th_wait "Suljetaanko kassapäivä?"
+  th_keys e
+  rc=$(th_exit_code)
+  [ "$rc" = 0 ] || th_fail "$1: exit code $rc, expected 0"
 }

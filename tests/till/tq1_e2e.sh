@@ -4,9 +4,6 @@
 set -u
 tq1="$1"; tqdb="$2"; data="$3"
 here=$(cd "$(dirname "$0")" && pwd)
-export LC_ALL=C.UTF-8
-# shellcheck source=../support/tmux_harness.sh
-. "$here/../support/tmux_harness.sh"
 # shellcheck source=../support/sample_shop.sh
 . "$here/../support/sample_shop.sh"
 
@@ -60,11 +57,7 @@ th_wait_gone "Ensimmäinen tosite:"
 # A second sale voided at once, cash taken out and a payment on account.
 th_till_void_cash_out_and_payment
 
-th_keys Q
-th_wait "Suljetaanko kassapäivä?"
-th_keys e
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "exit code $rc, expected 0"
+th_till_quit_open tq1
 th_terminal_sane
 th_wait "Kassapäivä jäi avoimeksi..."
 grep -qE "^a [0-9.]{10} [0-9:]{8} / $(date +%Y%m%d) $" aloitus.log || { echo "FAIL: aloitus.log: $(cat aloitus.log)"; exit 1; }

@@ -6,9 +6,6 @@
 set -u
 tq1="$1"; tq5="$2"; tq7="$3"; tq8="$4"; tqdb="$5"; data="$6"
 here=$(cd "$(dirname "$0")" && pwd)
-export LC_ALL=C.UTF-8
-# shellcheck source=../support/tmux_harness.sh
-. "$here/../support/tmux_harness.sh"
 # shellcheck source=../support/sample_shop.sh
 . "$here/../support/sample_shop.sh"
 
@@ -35,11 +32,7 @@ done
 lose_lock_files
 th_start -- "$tq1"
 th_wait "Q=POIS" 15
-th_keys Q
-th_wait "Suljetaanko kassapäivä?"
-th_keys e
-rc=$(th_exit_code)
-[ "$rc" = 0 ] || th_fail "tq1 exit code $rc"
+th_till_quit_open tq1
 th_cleanup
 
 # Each program starts without lock files, shows its menu and leaves with "l".
