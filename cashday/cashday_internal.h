@@ -66,9 +66,7 @@ int store_day_change(const char* tx, const char* refusal, const char* what, Chan
     change();
     bool stored = true;
     if (begun == 0)
-        engine::tx_end(&stored);
-    if (!stored && begun == 0 && engine::commit_unknown())
-        dd_commit_unknown(what);
+        dd_tx_end(&stored, what);
     if (!stored) {
         day_buffer = before;
         tell_not_stored(refusal);

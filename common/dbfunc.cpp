@@ -175,6 +175,14 @@ short dd_tx_begin(const char* name)
     return engine::tx_begin(name);
 }
 
+short dd_tx_end(bool* committed, const char* what)
+{
+    int16_t st = engine::tx_end(committed);
+    if (!*committed && engine::commit_unknown())
+        dd_commit_unknown(what);
+    return st;
+}
+
 void dd_status_line(char* out, int status)
 {
     const char* text = engine::status_text(static_cast<int16_t>(status));

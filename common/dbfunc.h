@@ -27,6 +27,10 @@ void dd_status_line(char* out, int status);
 // is asked about on its own: the failures of an earlier, lost one are not
 // carried over to it.
 short dd_tx_begin(const char* name);
+// Ends it (engine::tx_end): `committed` tells whether it was stored. A
+// commit that may be stored after all ends the program here, naming `what`
+// (dd_commit_unknown). Returns tx_end's status.
+short dd_tx_end(bool* committed, const char* what);
 
 // After a failed commit that the engine could not settle
 // (engine::commit_unknown()): "<What> voi olla tallennettu tai jäädä

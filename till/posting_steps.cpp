@@ -34,13 +34,10 @@ bool run_posting(const char* name, int32_t voucher, const std::function<bool()>&
     // A day record without its header would be half a posting.
     if (!stored)
         engine::tx_mark_failed();
+    char what[40];
+    std::snprintf(what, sizeof what, "tosite %ld", static_cast<long>(voucher));
     bool committed = false;
-    int16_t ended = engine::tx_end(&committed);
-    if (!committed && engine::commit_unknown()) {
-        char what[40];
-        std::snprintf(what, sizeof what, "tosite %ld", static_cast<long>(voucher));
-        dd_commit_unknown(what);
-    }
+    int16_t ended = dd_tx_end(&committed, what);
     if (!committed) {
         day_buffer = day_before;
         current_sale_address = sale_before;

@@ -10,7 +10,7 @@
 // transaction back; the day buffer and current_sale_address are then as they
 // were. true when committed; a commit whose later sync failed is told as
 // stored with the disk's error and counts as committed; a commit that may be
-// stored or not ends the till with the voucher named (dd_commit_unknown).
+// stored or not ends the till with the voucher named (dd_tx_end).
 bool run_posting(const char* name, int32_t voucher, const std::function<bool()>& post);
 
 // "<what> <voucher> ei kirjattu, tietoja ei tallennettu." in the error
