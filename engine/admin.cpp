@@ -17,11 +17,6 @@ using namespace detail;
 
 namespace {
 
-int exec(sqlite3* c, const char* sql)
-{
-    return sqlite3_exec(c, sql, nullptr, nullptr, nullptr);
-}
-
 bool file_exists(const std::string& path)
 {
     struct stat st;

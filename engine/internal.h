@@ -16,6 +16,12 @@ namespace engine::detail {
 
 inline constexpr size_t MAX_KEY = 1024;  // bytes of one encoded key value
 
+// Runs sql on connection c, its rows unread; an SQLite result.
+inline int exec(sqlite3* c, const std::string& sql)
+{
+    return sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
 struct RecordInfo;
 struct SetInfo;
 struct Db;

@@ -37,11 +37,6 @@ int checkpoint_hook(void*, sqlite3* c, const char* schema, int frames)
     return SQLITE_OK;
 }
 
-int exec(sqlite3* c, const std::string& sql)
-{
-    return sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr);
-}
-
 bool write_all(int fd, const std::string& text)
 {
     const char* p = text.data();
