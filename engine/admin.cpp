@@ -1,7 +1,6 @@
 // Creating database files and reading records in address order.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,16 +13,6 @@
 namespace engine {
 
 using namespace detail;
-
-namespace {
-
-bool file_exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-}  // namespace
 
 int16_t create_database(const char* name, const char* dict_name, bool own_file)
 {

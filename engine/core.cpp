@@ -3,7 +3,6 @@
 // savepoint that makes each call all or nothing.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -593,11 +592,10 @@ int16_t open(const char* names, const char* mode)
             e.dbs[i]->path + ": no such database in " + where + " (make it with tqdb init)", n,
             true);
     };
-    struct stat shop_stat;
-    bool shop_there = shop && ::stat(shop_path().c_str(), &shop_stat) == 0;
-    for (size_t i = 0; i < e.dbs.size(); ++i)
-        if (!e.dbs[i]->stored_as.empty() && !shop_there)
-            return missing(i);
+    if (shop && !file_exists(shop_path()))
+        for (size_t i = 0; i < e.dbs.size(); ++i)
+            if (!e.dbs[i]->stored_as.empty())
+                return missing(i);
     // The shop file is main; databases that are files of their own are
     // attached to it (or the first of them is main when none is in the shop).
     bool main_taken = shop;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,12 @@ inline constexpr size_t MAX_KEY = 1024;  // bytes of one encoded key value
 inline int exec(sqlite3* c, const std::string& sql)
 {
     return sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+inline bool file_exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 struct RecordInfo;
