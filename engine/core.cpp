@@ -586,10 +586,10 @@ int16_t open(const char* names, const char* mode)
         for (size_t j = 0; j < e.dbs.size(); ++j)
             if (lock_made[j] && !e.dbs[j]->stored_as.empty())
                 ::unlink(e.dbs[j]->path.c_str());
-        std::string n = e.dbs[i]->name, where = shop_path();
+        const Db& d = *e.dbs[i];  // the arguments are made before open_fail closes it
         return open_fail(
             E_FILE_OPEN,
-            e.dbs[i]->path + ": no such database in " + where + " (make it with tqdb init)", n,
+            d.path + ": no such database in " + shop_path() + " (make it with tqdb init)", d.name,
             true);
     };
     if (shop && !file_exists(shop_path()))
