@@ -1,12 +1,9 @@
 // The engine's connection: status word and callback, open/close of the
 // database files (exclusive locks, dictionary check), transactions and the
 // savepoint that makes each call all or nothing.
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -553,28 +550,11 @@ int16_t open(const char* names, const char* mode)
         if (d->path.empty())
             return open_fail(E_NAME, "database name '" + name + "' (1-31 of A-Z a-z 0-9 _ -)",
                              name);
-        d->fd = ::open(d->path.c_str(), O_RDWR | O_CLOEXEC);
-        if (d->fd < 0 && errno == ENOENT) {
-            d->fd = ::open(d->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            lock_made[i] = d->fd >= 0;
-            if (d->fd < 0 && errno == EEXIST)  // another program made it just now
-                d->fd = ::open(d->path.c_str(), O_RDWR | O_CLOEXEC);
-        }
-        if (d->fd < 0) {
-            int err = errno;
-            return open_fail(E_FILE_OPEN, d->path + ": " + std::strerror(err), name);
-        }
-        if (::flock(d->fd, LOCK_EX | LOCK_NB) != 0) {
-            int err = errno;
-            ::close(d->fd);
-            if (lock_made[i])
-                ::unlink(d->path.c_str());
-            return open_fail(
-                err == EWOULDBLOCK ? E_EXCLUSIVE : E_FILE_OPEN,
-                d->path + (err == EWOULDBLOCK ? " is in use by another program"
-                                              : std::string(": ") + std::strerror(err)),
-                name);
-        }
+        LockedFile f = lock_file(d->path);
+        if (f.fd < 0)
+            return open_fail(f.status, f.why, name);
+        d->fd = f.fd;
+        lock_made[i] = f.made;
         d->stored_as = stored_in_shop(d->fd, name);
         shop = shop || !d->stored_as.empty();
         d->image.reserve(4096);

@@ -232,6 +232,17 @@ struct Engine {
     bool commit_unknown = false;    // the last failed commit may be stored after all
 };
 
+// The file NAME at path opened and locked as the exclusive open locks it,
+// made (empty) when there is none. fd -1: status and why say why not; a
+// file made here is then removed again.
+struct LockedFile {
+    int fd = -1;
+    bool made = false;
+    int16_t status = DONE;
+    std::string why;
+};
+LockedFile lock_file(const std::string& path);
+
 // The shop file (shop.cpp). What the file NAME (open as fd) of database
 // `name` is: a lock file (empty, or naming its tables) gives the name of its
 // tables in the shop file; a database of its own (or any other file) empty.
