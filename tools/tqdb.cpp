@@ -416,7 +416,7 @@ class Importer {
     // unless it is already; the current record is then another one.
     bool own(const engine::SetDef& set, const std::string& label, engine::DbAddr owner, int no)
     {
-        std::string& current = owner_of_[static_cast<size_t>(&set - d_.sets.data())];
+        std::string& current = owner_of(set);
         if (current == label)
             return true;
         if (engine::crset(&owner, 0) != 0)
@@ -425,6 +425,11 @@ class Importer {
             return bad(no, "dba=" + label + " cannot own " + set.name);
         current = label;
         return true;
+    }
+
+    std::string& owner_of(const engine::SetDef& set)
+    {
+        return owner_of_[static_cast<size_t>(&set - d_.sets.data())];
     }
 
     bool join(const engine::SetDef& set, int no)
@@ -465,8 +470,7 @@ class Importer {
     {
         bool moved = false;
         for (Connect& c : connects_) {
-            if (c.set->owner == engine::SYSTEM ||
-                owner_of_[static_cast<size_t>(c.set - d_.sets.data())] == c.owner)
+            if (c.set->owner == engine::SYSTEM || owner_of(*c.set) == c.owner)
                 continue;
             engine::DbAddr owner = 0;
             int found = scratch_.find(c.owner, &owner);
