@@ -272,13 +272,7 @@ class Importer {
  public:
     Importer(Out& o, const engine::Dictionary& d) : o_(o), d_(d), owner_of_(d.sets.size()) {}
 
-    bool open()
-    {
-        if (scratch_.open())
-            return true;
-        std::fprintf(o_.err, "tqdb: %s\n", scratch_.error().c_str());
-        return false;
-    }
+    bool open() { return scratch_.open() || scratch_failed(); }
 
     bool line(const std::string& text, int no)
     {
@@ -404,10 +398,8 @@ class Importer {
     {
         ImportScratch::Waiting w;
         int got = scratch_.first_waiting(&w);
-        if (got < 0) {
-            std::fprintf(o_.err, "tqdb: %s\n", scratch_.error().c_str());
-            return false;
-        }
+        if (got < 0)
+            return scratch_failed();
         return got == 0 || bad(w.line, "no record with dba=" + w.label);
     }
 
@@ -492,6 +484,13 @@ class Importer {
             if (!c.waits && !join(*c.set, no))
                 return false;
         return true;
+    }
+
+    // The scratch file failed, not a line.
+    bool scratch_failed()
+    {
+        std::fprintf(o_.err, "tqdb: %s\n", scratch_.error().c_str());
+        return false;
     }
 
     bool bad(int no, const std::string& what)
