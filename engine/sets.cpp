@@ -233,6 +233,16 @@ void count_row(SetCursor& sc)
     sc.joined_on = want;
 }
 
+// Member m, the row of a walk of `set`, made current: its image stays in
+// the row until something needs it.
+inline void current_from_row(Db& db, const SetDef& set, sqlite3_stmt* row, DbAddr m)
+{
+    db.cur = m;
+    db.cur_type = set.members.size() == 1 ? set.members[0] : sqlite3_column_int(row, 2);
+    db.image_row = row;
+    db.image_gone = false;
+}
+
 // The next member of the set after its position, made current. A walk
 // that nothing has disturbed goes on stepping its statement.
 inline int16_t walk(SetCall& c, bool first)
@@ -260,11 +270,7 @@ inline int16_t walk(SetCall& c, bool first)
     sc.by_member = true;
     DbAddr m = static_cast<DbAddr>(sqlite3_column_int64(s, 0));
     sc.member = m;
-    db.cur = m;
-    const auto& members = c.set->def->members;
-    db.cur_type = members.size() == 1 ? members[0] : sqlite3_column_int(s, 2);
-    db.image_row = s;
-    db.image_gone = false;
+    current_from_row(db, *c.set->def, s, m);
     return result(DONE);
 }
 
@@ -291,11 +297,7 @@ bool current_from_walk(Db& db, DbAddr dba)
     for (SetCursor* l : eng().live) {
         if (!l->live || l->db != &db || l->member != dba)
             continue;
-        const auto& members = db.dict->set(l->setno)->def->members;
-        db.cur = dba;
-        db.cur_type = members.size() == 1 ? members[0] : sqlite3_column_int(l->walk, 2);
-        db.image_row = l->walk;
-        db.image_gone = false;
+        current_from_row(db, *db.dict->set(l->setno)->def, l->walk, dba);
         return true;
     }
     return false;
