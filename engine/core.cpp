@@ -3,6 +3,7 @@
 // savepoint that makes each call all or nothing.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +126,6 @@ void close_all()
     e.tx = false;
     e.tx_failed = false;
     e.tx_name.clear();
-    e.shop = false;
 }
 
 // `name`: the database it failed on; `missing`: one that does not exist.
@@ -287,7 +287,10 @@ std::string undo_failed_commit(int rc)
 {
     Engine& e = eng();
     e.commit_unknown = false;
-    if (!e.shop || rc != SQLITE_IOERR_FSYNC || !sqlite3_get_autocommit(e.conn))
+    // Only the shop file's log keeps a failed commit's frames.
+    bool shop = std::any_of(e.dbs.begin(), e.dbs.end(),
+                            [](const auto& d) { return !d->stored_as.empty(); });
+    if (!shop || rc != SQLITE_IOERR_FSYNC || !sqlite3_get_autocommit(e.conn))
         return {};
     // The next commit writes its frames where the failed one's begin (the
     // log's index still ends before them) and breaks their checksum chain.
@@ -681,7 +684,6 @@ int16_t open(const char* names, const char* mode)
     // After SQLite has rolled back what the files' journals hold.
     remove_stale_super_journals(e.dbs);
     e.selected = 0;
-    e.shop = shop;
     return result(DONE);
 }
 

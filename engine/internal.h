@@ -228,7 +228,6 @@ struct Engine {
     sqlite3_stmt* txs[TX_STMT_COUNT] = {};
     std::vector<SetCursor*> live;   // set walks stepping or positioned by their member
     int checkpoint_rc = SQLITE_OK;  // a failed copy of the shop file's log since the last commit
-    bool shop = false;              // main is the shop file (write-ahead log)
     bool commit_unknown = false;    // the last failed commit may be stored after all
 };
 
