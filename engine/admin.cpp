@@ -1,7 +1,4 @@
 // Creating database files and reading records in address order.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,21 +12,6 @@ namespace engine {
 
 using namespace detail;
 
-namespace {
-
-int exec(sqlite3* c, const char* sql)
-{
-    return sqlite3_exec(c, sql, nullptr, nullptr, nullptr);
-}
-
-bool file_exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-}  // namespace
-
 int16_t create_database(const char* name, const char* dict_name, bool own_file)
 {
     std::string path = database_path(name);
@@ -40,26 +22,16 @@ int16_t create_database(const char* name, const char* dict_name, bool own_file)
         return fail(E_BAD_DB, std::string("no dictionary ") + (dict_name ? dict_name : name));
     // The lock is taken as the open takes it, so that nothing is made while a
     // program has the database, and the check below stays true until made.
-    bool made = true;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) {
-        made = false;
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    }
-    if (fd < 0)
-        return fail(E_FILE_OPEN, path + ": " + std::strerror(errno));
+    LockedFile f = lock_file(path);
+    if (f.fd < 0)
+        return fail(f.status, f.why);
+    const int fd = f.fd;
     auto refuse = [&](int16_t status, const std::string& why) {
-        if (made)
+        if (f.made)
             ::unlink(path.c_str());
         ::close(fd);
         return fail(status, why);
     };
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
-        return refuse(err == EWOULDBLOCK ? E_EXCLUSIVE : E_FILE_OPEN,
-                      path + (err == EWOULDBLOCK ? " is in use by another program"
-                                                 : std::string(": ") + std::strerror(err)));
-    }
     // A database exists when it is a file of its own or the shop file holds
     // it; a lock file alone says nothing.
     std::string tables = stored_in_shop(fd, name);

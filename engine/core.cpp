@@ -1,13 +1,10 @@
 // The engine's connection: status word and callback, open/close of the
 // database files (exclusive locks, dictionary check), transactions and the
 // savepoint that makes each call all or nothing.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,7 +126,6 @@ void close_all()
     e.tx = false;
     e.tx_failed = false;
     e.tx_name.clear();
-    e.shop = false;
 }
 
 // `name`: the database it failed on; `missing`: one that does not exist.
@@ -291,7 +287,10 @@ std::string undo_failed_commit(int rc)
 {
     Engine& e = eng();
     e.commit_unknown = false;
-    if (!e.shop || rc != SQLITE_IOERR_FSYNC || !sqlite3_get_autocommit(e.conn))
+    // Only the shop file's log keeps a failed commit's frames.
+    bool shop = std::any_of(e.dbs.begin(), e.dbs.end(),
+                            [](const auto& d) { return !d->stored_as.empty(); });
+    if (!shop || rc != SQLITE_IOERR_FSYNC || !sqlite3_get_autocommit(e.conn))
         return {};
     // The next commit writes its frames where the failed one's begin (the
     // log's index still ends before them) and breaks their checksum chain.
@@ -554,28 +553,11 @@ int16_t open(const char* names, const char* mode)
         if (d->path.empty())
             return open_fail(E_NAME, "database name '" + name + "' (1-31 of A-Z a-z 0-9 _ -)",
                              name);
-        d->fd = ::open(d->path.c_str(), O_RDWR | O_CLOEXEC);
-        if (d->fd < 0 && errno == ENOENT) {
-            d->fd = ::open(d->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            lock_made[i] = d->fd >= 0;
-            if (d->fd < 0 && errno == EEXIST)  // another program made it just now
-                d->fd = ::open(d->path.c_str(), O_RDWR | O_CLOEXEC);
-        }
-        if (d->fd < 0) {
-            int err = errno;
-            return open_fail(E_FILE_OPEN, d->path + ": " + std::strerror(err), name);
-        }
-        if (::flock(d->fd, LOCK_EX | LOCK_NB) != 0) {
-            int err = errno;
-            ::close(d->fd);
-            if (lock_made[i])
-                ::unlink(d->path.c_str());
-            return open_fail(
-                err == EWOULDBLOCK ? E_EXCLUSIVE : E_FILE_OPEN,
-                d->path + (err == EWOULDBLOCK ? " is in use by another program"
-                                              : std::string(": ") + std::strerror(err)),
-                name);
-        }
+        LockedFile f = lock_file(d->path);
+        if (f.fd < 0)
+            return open_fail(f.status, f.why, name);
+        d->fd = f.fd;
+        lock_made[i] = f.made;
         d->stored_as = stored_in_shop(d->fd, name);
         shop = shop || !d->stored_as.empty();
         d->image.reserve(4096);
@@ -587,17 +569,16 @@ int16_t open(const char* names, const char* mode)
         for (size_t j = 0; j < e.dbs.size(); ++j)
             if (lock_made[j] && !e.dbs[j]->stored_as.empty())
                 ::unlink(e.dbs[j]->path.c_str());
-        std::string n = e.dbs[i]->name, where = shop_path();
+        const Db& d = *e.dbs[i];  // the arguments are made before open_fail closes it
         return open_fail(
             E_FILE_OPEN,
-            e.dbs[i]->path + ": no such database in " + where + " (make it with tqdb init)", n,
+            d.path + ": no such database in " + shop_path() + " (make it with tqdb init)", d.name,
             true);
     };
-    struct stat shop_stat;
-    bool shop_there = shop && ::stat(shop_path().c_str(), &shop_stat) == 0;
-    for (size_t i = 0; i < e.dbs.size(); ++i)
-        if (!e.dbs[i]->stored_as.empty() && !shop_there)
-            return missing(i);
+    if (shop && !file_exists(shop_path()))
+        for (size_t i = 0; i < e.dbs.size(); ++i)
+            if (!e.dbs[i]->stored_as.empty())
+                return missing(i);
     // The shop file is main; databases that are files of their own are
     // attached to it (or the first of them is main when none is in the shop).
     bool main_taken = shop;
@@ -703,7 +684,6 @@ int16_t open(const char* names, const char* mode)
     // After SQLite has rolled back what the files' journals hold.
     remove_stale_super_journals(e.dbs);
     e.selected = 0;
-    e.shop = shop;
     return result(DONE);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,18 @@
 namespace engine::detail {
 
 inline constexpr size_t MAX_KEY = 1024;  // bytes of one encoded key value
+
+// Runs sql on connection c, its rows unread; an SQLite result.
+inline int exec(sqlite3* c, const std::string& sql)
+{
+    return sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+inline bool file_exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
 
 struct RecordInfo;
 struct SetInfo;
@@ -215,9 +228,19 @@ struct Engine {
     sqlite3_stmt* txs[TX_STMT_COUNT] = {};
     std::vector<SetCursor*> live;   // set walks stepping or positioned by their member
     int checkpoint_rc = SQLITE_OK;  // a failed copy of the shop file's log since the last commit
-    bool shop = false;              // main is the shop file (write-ahead log)
     bool commit_unknown = false;    // the last failed commit may be stored after all
 };
+
+// The file NAME at path opened and locked as the exclusive open locks it,
+// made (empty) when there is none. fd -1: status and why say why not; a
+// file made here is then removed again.
+struct LockedFile {
+    int fd = -1;
+    bool made = false;
+    int16_t status = DONE;
+    std::string why;
+};
+LockedFile lock_file(const std::string& path);
 
 // The shop file (shop.cpp). What the file NAME (open as fd) of database
 // `name` is: a lock file (empty, or naming its tables) gives the name of its

@@ -99,10 +99,9 @@ int skip_empty_texts(Db& db, const DictInfo& di)
                       " WHERE kfield IN (" + fields + ") AND kval = x''; UPDATE " +
                       db.table("nw_meta") + " SET v = '" + di.fingerprint +
                       "' WHERE k = 'fingerprint'; RELEASE skip_empty";
-    int rc = sqlite3_exec(eng().conn, sql.c_str(), nullptr, nullptr, nullptr);
+    int rc = exec(eng().conn, sql);
     if (rc != SQLITE_OK)
-        sqlite3_exec(eng().conn, "ROLLBACK TO skip_empty; RELEASE skip_empty", nullptr, nullptr,
-                     nullptr);
+        exec(eng().conn, "ROLLBACK TO skip_empty; RELEASE skip_empty");
     return rc;
 }
 

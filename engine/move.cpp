@@ -39,11 +39,6 @@ struct Held {
     }
 };
 
-int exec(sqlite3* c, const std::string& sql)
-{
-    return sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr);
-}
-
 // The value of key k in the nw_meta of attached schema s; empty when none.
 std::string meta_of(sqlite3* c, const std::string& s, const char* k)
 {

@@ -233,6 +233,16 @@ void count_row(SetCursor& sc)
     sc.joined_on = want;
 }
 
+// Member m, the row of a walk of `set`, made current: its image stays in
+// the row until something needs it.
+inline void current_from_row(Db& db, const SetDef& set, sqlite3_stmt* row, DbAddr m)
+{
+    db.cur = m;
+    db.cur_type = set.members.size() == 1 ? set.members[0] : sqlite3_column_int(row, 2);
+    db.image_row = row;
+    db.image_gone = false;
+}
+
 // The next member of the set after its position, made current. A walk
 // that nothing has disturbed goes on stepping its statement.
 inline int16_t walk(SetCall& c, bool first)
@@ -260,11 +270,23 @@ inline int16_t walk(SetCall& c, bool first)
     sc.by_member = true;
     DbAddr m = static_cast<DbAddr>(sqlite3_column_int64(s, 0));
     sc.member = m;
-    db.cur = m;
-    const auto& members = c.set->def->members;
-    db.cur_type = members.size() == 1 ? members[0] : sqlite3_column_int(s, 2);
-    db.image_row = s;
-    db.image_gone = false;
+    current_from_row(db, *c.set->def, s, m);
+    return result(DONE);
+}
+
+// The owner in row r (its address, order value, type and record from column
+// `at` on) made current, and the set's position on member.
+int16_t owner_from_row(SetCall& c, sqlite3_stmt* r, int at, DbAddr member)
+{
+    Db& db = *c.db;
+    DbAddr owner = static_cast<DbAddr>(sqlite3_column_int64(r, at));
+    std::string ord(static_cast<const char*>(sqlite3_column_blob(r, at + 1)),
+                    static_cast<size_t>(sqlite3_column_bytes(r, at + 1)));
+    db.cur = owner;
+    db.cur_type = sqlite3_column_int(r, at + 2);
+    set_image(db, static_cast<const uint8_t*>(sqlite3_column_blob(r, at + 3)),
+              static_cast<size_t>(sqlite3_column_bytes(r, at + 3)));
+    place(*c.cur, owner, member, std::move(ord));
     return result(DONE);
 }
 
@@ -275,11 +297,7 @@ bool current_from_walk(Db& db, DbAddr dba)
     for (SetCursor* l : eng().live) {
         if (!l->live || l->db != &db || l->member != dba)
             continue;
-        const auto& members = db.dict->set(l->setno)->def->members;
-        db.cur = dba;
-        db.cur_type = members.size() == 1 ? members[0] : sqlite3_column_int(l->walk, 2);
-        db.image_row = l->walk;
-        db.image_gone = false;
+        current_from_row(db, *db.dict->set(l->setno)->def, l->walk, dba);
         return true;
     }
     return false;
@@ -468,6 +486,13 @@ int16_t findco(int32_t set, int dbn)
     if (c.set->system)
         return fail(E_NOT_OWNER_TYPE, std::string(c.set->def->name) + " is owned by the system");
     const DbAddr member = db.cur;
+    auto not_member = [&] {
+        return fail(E_NOT_CONNECTED, std::string("not a member of ") + c.set->def->name);
+    };
+    auto owner_missing = [&](DbAddr owner) {
+        return fail(E_CORRUPT,
+                    "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
+    };
     // The current record as the row of a walk: the walk learns that its
     // members are asked, and a joined walk has the answer in its row.
     SetCursor* w = nullptr;
@@ -485,19 +510,10 @@ int16_t findco(int32_t set, int dbn)
     if (w && w->joined_on && w->joined_set == set) {
         sqlite3_stmt* r = w->walk;
         if (sqlite3_column_type(r, 3) == SQLITE_NULL)
-            return fail(E_NOT_CONNECTED, std::string("not a member of ") + c.set->def->name);
-        DbAddr owner = static_cast<DbAddr>(sqlite3_column_int64(r, 3));
+            return not_member();
         if (sqlite3_column_type(r, 5) == SQLITE_NULL)
-            return fail(E_CORRUPT,
-                        "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
-        std::string ord(static_cast<const char*>(sqlite3_column_blob(r, 4)),
-                        static_cast<size_t>(sqlite3_column_bytes(r, 4)));
-        db.cur = owner;
-        db.cur_type = sqlite3_column_int(r, 5);
-        set_image(db, static_cast<const uint8_t*>(sqlite3_column_blob(r, 6)),
-                  static_cast<size_t>(sqlite3_column_bytes(r, 6)));
-        place(*c.cur, owner, member, std::move(ord));
-        return result(DONE);
+            return owner_missing(static_cast<DbAddr>(sqlite3_column_int64(r, 3)));
+        return owner_from_row(c, r, 3, member);
     }
     // The link and the owner's record in one look-up.
     {
@@ -507,17 +523,8 @@ int16_t findco(int32_t set, int dbn)
         sqlite3_bind_int64(u, 1, member);
         sqlite3_bind_int(u, 2, set);
         int rc = sqlite3_step(u);
-        if (rc == SQLITE_ROW) {
-            DbAddr owner = static_cast<DbAddr>(sqlite3_column_int64(u, 0));
-            std::string ord(static_cast<const char*>(sqlite3_column_blob(u, 1)),
-                            static_cast<size_t>(sqlite3_column_bytes(u, 1)));
-            db.cur = owner;
-            db.cur_type = sqlite3_column_int(u, 2);
-            set_image(db, static_cast<const uint8_t*>(sqlite3_column_blob(u, 3)),
-                      static_cast<size_t>(sqlite3_column_bytes(u, 3)));
-            place(*c.cur, owner, member, std::move(ord));
-            return result(DONE);
-        }
+        if (rc == SQLITE_ROW)
+            return owner_from_row(c, u, 0, member);
         if (rc != SQLITE_DONE)
             return sqlite_fail(rc, "findco");
     }
@@ -525,11 +532,10 @@ int16_t findco(int32_t set, int dbn)
     DbAddr owner;
     int rc = membership(db, set, member, &owner, nullptr);
     if (rc == SQLITE_DONE)
-        return fail(E_NOT_CONNECTED, std::string("not a member of ") + c.set->def->name);
+        return not_member();
     if (rc != SQLITE_ROW)
         return sqlite_fail(rc, "findco");
-    return fail(E_CORRUPT,
-                "owner " + std::to_string(owner) + " of " + c.set->def->name + " missing");
+    return owner_missing(owner);
 }
 
 int16_t ismember(int32_t set, int dbn)

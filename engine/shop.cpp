@@ -37,11 +37,6 @@ int checkpoint_hook(void*, sqlite3* c, const char* schema, int frames)
     return SQLITE_OK;
 }
 
-int exec(sqlite3* c, const std::string& sql)
-{
-    return sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr);
-}
-
 bool write_all(int fd, const std::string& text)
 {
     const char* p = text.data();
@@ -63,6 +58,34 @@ bool write_all(int fd, const std::string& text)
 }  // namespace
 
 namespace detail {
+
+LockedFile lock_file(const std::string& path)
+{
+    LockedFile f;
+    f.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (f.fd < 0 && errno == ENOENT) {
+        f.fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        f.made = f.fd >= 0;
+        if (f.fd < 0 && errno == EEXIST)  // another program made it just now
+            f.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    if (f.fd < 0) {
+        f.status = E_FILE_OPEN;
+        f.why = path + ": " + std::strerror(errno);
+        return f;
+    }
+    if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(f.fd);
+        f.fd = -1;
+        if (f.made)
+            ::unlink(path.c_str());
+        f.status = err == EWOULDBLOCK ? E_EXCLUSIVE : E_FILE_OPEN;
+        f.why = path + (err == EWOULDBLOCK ? " is in use by another program"
+                                           : std::string(": ") + std::strerror(err));
+    }
+    return f;
+}
 
 std::string stored_in_shop(int fd, const std::string& name)
 {

@@ -31,13 +31,10 @@ const char* const SQL[] = {
     "SELECT setno, member, line, label FROM wait ORDER BY seq LIMIT 1",
 };
 
-// Binds the label as the key of its table (as_number decides which).
-int bind_label(sqlite3_stmt* s, std::string_view label)
+// A label as text (the waiting table and the text table key it so).
+void bind_label(sqlite3_stmt* s, int at, std::string_view label)
 {
-    int64_t n;
-    if (as_number(label, &n))
-        return sqlite3_bind_int64(s, 1, n);
-    return sqlite3_bind_blob(s, 1, label.data(), static_cast<int>(label.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(s, at, label.data(), static_cast<int>(label.size()), SQLITE_STATIC);
 }
 
 }  // namespace
@@ -81,13 +78,27 @@ sqlite3_stmt* ImportScratch::stmt(int which)
     return st_[which];
 }
 
-int ImportScratch::keep(std::string_view label, engine::DbAddr dba)
+// The statement of the label's table (as_number decides which), the label
+// bound as its key.
+sqlite3_stmt* ImportScratch::labelled(int num, int word, std::string_view label)
 {
     int64_t n;
-    sqlite3_stmt* s = stmt(as_number(label, &n) ? KEEP_NUM : KEEP_WORD);
+    bool is_number = as_number(label, &n);
+    sqlite3_stmt* s = stmt(is_number ? num : word);
+    if (!s)
+        return nullptr;
+    if (is_number)
+        sqlite3_bind_int64(s, 1, n);
+    else
+        bind_label(s, 1, label);
+    return s;
+}
+
+int ImportScratch::keep(std::string_view label, engine::DbAddr dba)
+{
+    sqlite3_stmt* s = labelled(KEEP_NUM, KEEP_WORD, label);
     if (!s)
         return -1;
-    bind_label(s, label);
     sqlite3_bind_int64(s, 2, dba);
     int rc = sqlite3_step(s);
     sqlite3_reset(s);
@@ -98,11 +109,9 @@ int ImportScratch::keep(std::string_view label, engine::DbAddr dba)
 
 int ImportScratch::find(std::string_view label, engine::DbAddr* dba)
 {
-    int64_t n;
-    sqlite3_stmt* s = stmt(as_number(label, &n) ? FIND_NUM : FIND_WORD);
+    sqlite3_stmt* s = labelled(FIND_NUM, FIND_WORD, label);
     if (!s)
         return -1;
-    bind_label(s, label);
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW)
         *dba = static_cast<engine::DbAddr>(sqlite3_column_int64(s, 0));
@@ -116,7 +125,7 @@ bool ImportScratch::wait(std::string_view label, int32_t set, engine::DbAddr mem
     sqlite3_stmt* s = stmt(WAIT);
     if (!s)
         return false;
-    sqlite3_bind_blob(s, 1, label.data(), static_cast<int>(label.size()), SQLITE_STATIC);
+    bind_label(s, 1, label);
     sqlite3_bind_int(s, 2, set);
     sqlite3_bind_int64(s, 3, member);
     sqlite3_bind_int(s, 4, line);
@@ -135,7 +144,7 @@ int ImportScratch::take_waiting(std::string_view label,
     sqlite3_stmt* forget = stmt(FORGET);
     if (!s || !forget)
         return -1;
-    sqlite3_bind_blob(s, 1, label.data(), static_cast<int>(label.size()), SQLITE_STATIC);
+    bind_label(s, 1, label);
     Waiting w{0, 0, 0, std::string(label)};
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -150,7 +159,7 @@ int ImportScratch::take_waiting(std::string_view label,
     sqlite3_reset(s);
     if (rc != SQLITE_DONE)
         return -1;
-    sqlite3_bind_blob(forget, 1, label.data(), static_cast<int>(label.size()), SQLITE_STATIC);
+    bind_label(forget, 1, label);
     rc = sqlite3_step(forget);
     sqlite3_reset(forget);
     if (rc != SQLITE_DONE)

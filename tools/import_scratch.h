@@ -46,6 +46,7 @@ class ImportScratch {
  private:
     enum { KEEP_NUM, KEEP_WORD, FIND_NUM, FIND_WORD, WAIT, WAITING, FORGET, FIRST, COUNT };
     sqlite3_stmt* stmt(int which);
+    sqlite3_stmt* labelled(int num, int word, std::string_view label);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_[COUNT] = {};

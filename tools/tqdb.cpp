@@ -272,13 +272,7 @@ class Importer {
  public:
     Importer(Out& o, const engine::Dictionary& d) : o_(o), d_(d), owner_of_(d.sets.size()) {}
 
-    bool open()
-    {
-        if (scratch_.open())
-            return true;
-        std::fprintf(o_.err, "tqdb: %s\n", scratch_.error().c_str());
-        return false;
-    }
+    bool open() { return scratch_.open() || scratch_failed(); }
 
     bool line(const std::string& text, int no)
     {
@@ -404,10 +398,8 @@ class Importer {
     {
         ImportScratch::Waiting w;
         int got = scratch_.first_waiting(&w);
-        if (got < 0) {
-            std::fprintf(o_.err, "tqdb: %s\n", scratch_.error().c_str());
-            return false;
-        }
+        if (got < 0)
+            return scratch_failed();
         return got == 0 || bad(w.line, "no record with dba=" + w.label);
     }
 
@@ -416,7 +408,7 @@ class Importer {
     // unless it is already; the current record is then another one.
     bool own(const engine::SetDef& set, const std::string& label, engine::DbAddr owner, int no)
     {
-        std::string& current = owner_of_[static_cast<size_t>(&set - d_.sets.data())];
+        std::string& current = owner_of(set);
         if (current == label)
             return true;
         if (engine::crset(&owner, 0) != 0)
@@ -425,6 +417,11 @@ class Importer {
             return bad(no, "dba=" + label + " cannot own " + set.name);
         current = label;
         return true;
+    }
+
+    std::string& owner_of(const engine::SetDef& set)
+    {
+        return owner_of_[static_cast<size_t>(&set - d_.sets.data())];
     }
 
     bool join(const engine::SetDef& set, int no)
@@ -465,8 +462,7 @@ class Importer {
     {
         bool moved = false;
         for (Connect& c : connects_) {
-            if (c.set->owner == engine::SYSTEM ||
-                owner_of_[static_cast<size_t>(c.set - d_.sets.data())] == c.owner)
+            if (c.set->owner == engine::SYSTEM || owner_of(*c.set) == c.owner)
                 continue;
             engine::DbAddr owner = 0;
             int found = scratch_.find(c.owner, &owner);
@@ -488,6 +484,13 @@ class Importer {
             if (!c.waits && !join(*c.set, no))
                 return false;
         return true;
+    }
+
+    // The scratch file failed, not a line.
+    bool scratch_failed()
+    {
+        std::fprintf(o_.err, "tqdb: %s\n", scratch_.error().c_str());
+        return false;
     }
 
     bool bad(int no, const std::string& what)

@@ -93,12 +93,6 @@ Run import_apart(const std::string& file)
     return {now() - t, ru.ru_maxrss};
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Figures {
     double us;
     long max_rss_kb;
@@ -133,11 +127,7 @@ BENCHMARK(BM_import_cashdays)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    if (register_tq1db())
-        die("dictionary");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    run_benchmarks(register_tq1db, &argc, argv);
     if (g_figures.empty())
         return 0;
     rusage self{};

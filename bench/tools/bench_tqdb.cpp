@@ -12,10 +12,8 @@
 // first. Times are by the wall clock, per record.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -174,12 +172,6 @@ double check_raw()
     return now() - t;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Figures {
     double tqdb_us, calls_us, raw_us, rows_us, check_us, raw_check_us;
 };
@@ -243,11 +235,7 @@ BENCHMARK(BM_import_and_check)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMi
 int main(int argc, char** argv)
 {
     rawbench::who = "bench_tqdb";
-    if (register_tq5db())
-        die("dictionary");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    run_benchmarks(register_tq5db, &argc, argv);
     if (g_figures.empty())
         return 0;
     std::printf(

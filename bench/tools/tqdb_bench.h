@@ -1,9 +1,12 @@
 // What the tqdb benchmarks share: tqdb run in-process, a fresh database
-// directory, the wall clock.
+// directory, the wall clock, the median of the turns, the run itself.
 #pragma once
+#include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +72,22 @@ inline std::string temp_file()
         die("mkstemp");
     ::close(fd);
     return tmpl;
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The dictionary registered, then the benchmarks asked for on the command line.
+inline void run_benchmarks(int16_t (*register_dictionary)(), int* argc, char** argv)
+{
+    if (register_dictionary())
+        die("dictionary");
+    benchmark::Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
 }
 
 }  // namespace tqdbbench
