@@ -75,10 +75,6 @@ int text_window(const std::string& text, const char* title, const char* prompt)
     return kit::wait_key();
 }
 
-}  // namespace
-
-namespace {
-
 // The cause of a failed open in the user's words, naming the database.
 std::string open_failure_text(int16_t status, const char* names)
 {

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,12 +106,10 @@ void check_file(const char* name)
         refuse(name, "ei ole tavallinen tiedosto");
         return;
     }
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    if (access(path.c_str(), R_OK) != 0) {
         set_mode("w");  // one that cannot be read counts as missing
         return;
     }
-    close(fd);
     ask_existing_file();
 }
 

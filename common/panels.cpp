@@ -99,34 +99,30 @@ using form_ptr = std::unique_ptr<kit::Form, form_deleter>;
 kit::Form* build_panel(const panel_layout& p, char texts[][52])
 {
     kit::reset_error();
-    kit::FormDesc d;
-    d.name = p.name;
-    d.row = p.row;
-    d.col = p.col;
-    d.height = p.height;
-    d.width = p.width;
-    d.border = kit::Border::Single;
-    d.shadow = true;
-    d.status = status_hint;
-    kit::Form* f = kit::form_new(d);
+    kit::Form* f = kit::form_new({.name = p.name,
+                                  .row = p.row,
+                                  .col = p.col,
+                                  .height = p.height,
+                                  .width = p.width,
+                                  .border = kit::Border::Single,
+                                  .shadow = true,
+                                  .status = status_hint});
     if (f == nullptr)
         return nullptr;
-    kit::FieldDesc text;
-    text.name = "messu";
-    text.type = kit::Type::Text;
-    text.size = 52;
-    text.width = p.field_width;
-    text.options = kit::OPT_DISPLAY;
+    kit::FieldDesc text{.name = "messu",
+                        .type = kit::Type::Text,
+                        .size = 52,
+                        .width = p.field_width,
+                        .options = kit::OPT_DISPLAY};
     bool built = true;
     if (p.text_rows > 1) {
-        kit::RegionDesc r;
-        r.name = "messu_sr";
-        r.row = p.text_row;
-        r.col = p.text_col;
-        r.data = texts;
-        r.capacity = r.shown = p.text_rows;
-        r.stride = 52;
-        kit::Field* region = kit::form_add_region(f, r);
+        kit::Field* region = kit::form_add_region(f, {.name = "messu_sr",
+                                                      .row = p.text_row,
+                                                      .col = p.text_col,
+                                                      .data = texts,
+                                                      .capacity = p.text_rows,
+                                                      .stride = 52,
+                                                      .shown = p.text_rows});
         built = region != nullptr && kit::region_add_column(region, text) != nullptr;
     } else {
         text.row = p.text_row;

@@ -82,12 +82,23 @@ int center_text(const char* source, char* text, int width)
     return m;
 }
 
-short parse_digits(const char* s)
+namespace {
+
+// The value of the digits s begins with; it stops growing past 16 bits.
+long leading_digits(const char* s)
 {
     long v = 0;
     for (; *s >= '0' && *s <= '9'; ++s)
         if (v < 100000)
             v = v * 10 + (*s - '0');
+    return v;
+}
+
+}  // namespace
+
+short parse_digits(const char* s)
+{
+    long v = leading_digits(s);
     return static_cast<short>(v > 32767 ? 32767 : v);
 }
 
@@ -98,10 +109,7 @@ short parse_short(const char* s)
     bool neg = false;
     if (*s == '-' || *s == '+')
         neg = *s++ == '-';
-    long v = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        if (v < 100000)
-            v = v * 10 + (*s - '0');
+    long v = leading_digits(s);
     if (neg)
         v = -v;
     if (v > 32767)

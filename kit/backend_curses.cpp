@@ -31,13 +31,7 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 
 [[noreturn]] void too_small(int rows, int cols, int need_rows, int need_cols)
 {
-    char buf[200];
-    // The text is the kit's own configuration, never outside input.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(buf, sizeof buf, general_text(TXT_TOO_SMALL), need_cols, need_rows, cols, rows);
-#pragma GCC diagnostic pop
-    std::string u = to_utf8(buf);
+    std::string u = to_utf8(size_text(TXT_TOO_SMALL, need_cols, need_rows, cols, rows));
     std::fwrite(u.data(), 1, u.size(), stderr);
     std::fflush(stderr);
     std::exit(1);

@@ -1,5 +1,6 @@
 #include "kit/config.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace kit {
@@ -114,6 +115,17 @@ const char* general_text(int n)
     if (n < 0 || n >= GENERAL_TEXT_COUNT || !config().general_texts[n])
         return "";
     return config().general_texts[n];
+}
+
+std::string size_text(int n, int need_cols, int need_rows, int cols, int rows)
+{
+    char text[320];
+    // The text is the kit's own configuration, never outside input.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(text, sizeof text, general_text(n), need_cols, need_rows, cols, rows);
+#pragma GCC diagnostic pop
+    return text;
 }
 
 const char* validation_text(int n)

@@ -2,6 +2,7 @@
 // common library fills it from its configuration callback and views_init; the
 // defaults are neutral (English texts, plain colours) for tests.
 #pragma once
+#include <string>
 
 namespace kit {
 
@@ -74,6 +75,8 @@ Config& config();
 void reset_config();
 
 const char* general_text(int n);     // "" for a number out of range
+// General text 13 or 15 with the columns and rows needed and those there are.
+std::string size_text(int n, int need_cols, int need_rows, int cols, int rows);
 const char* validation_text(int n);  // text 0 for a number out of range
 
 }  // namespace kit

@@ -61,8 +61,7 @@ int map_mouse(unsigned long bstate, int row, int col)
 {
     if (!(bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)))
         return IGNORE;
-    int k = key_click(row, col);
-    return k ? k : IGNORE;
+    return key_click(row, col);  // 0, IGNORE, off the cells a click can name
 }
 
 int esc_digit(unsigned value)

@@ -596,6 +596,22 @@ Field* button_at(Form* f, int row, int col)
     return nullptr;
 }
 
+// The button whose label's first non-blank letter the key is, in either case.
+Field* button_of_letter(Form* f, int key)
+{
+    if (key <= 0x20 || key > 0xFF)
+        return nullptr;
+    for (auto& b : f->items) {
+        if (b->kind != ItemKind::Button || !item_enterable(b.get()))
+            continue;
+        size_t i = b->text.find_first_not_of(' ');
+        if (i != std::string::npos && cp_equal_nocase(static_cast<unsigned char>(b->text[i]),
+                                                      static_cast<unsigned char>(key)))
+            return b.get();
+    }
+    return nullptr;
+}
+
 Outcome handle_key(Form* f, int key, int* result)
 {
     if (is_nav_key(key) && error_is_shown())
@@ -625,20 +641,8 @@ Outcome handle_key(Form* f, int key, int* result)
             f->last_key = key;
             return leave(f, Target{next_item(f, f->cur, fwd ? +1 : -1)}, AC_CONTINUE, result);
         }
-        if (key > 0x20 && key <= 0xFF) {
-            for (auto& b : f->items) {
-                if (b->kind != ItemKind::Button || !item_enterable(b.get()))
-                    continue;
-                size_t i = b->text.find_first_not_of(' ');
-                if (i == std::string::npos)
-                    continue;
-                if (!cp_equal_nocase(static_cast<unsigned char>(b->text[i]),
-                                     static_cast<unsigned char>(key)))
-                    continue;
-                return choose_button(f, b.get(), key, result);
-            }
-        }
-        return Outcome::Stay;
+        Field* b = button_of_letter(f, key);
+        return b ? choose_button(f, b, key, result) : Outcome::Stay;
     }
     if (it->kind == ItemKind::List) {
         int before = it->list_cur;

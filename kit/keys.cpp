@@ -1,5 +1,6 @@
 #include "kit/keys.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kit {
@@ -76,19 +77,6 @@ constexpr Named kNames[] = {
     {"INS", K_INS},   {"DEL", K_DEL},     {"BKSP", K_BKSP}, {"SPACE", K_SPACE},
 };
 
-int fkey_number(std::string_view s)
-{
-    if (s.size() < 2 || s.size() > 3 || s[0] != 'F')
-        return 0;
-    int n = 0;
-    for (char c : s.substr(1)) {
-        if (c < '0' || c > '9')
-            return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 // A number of up to three digits; -1 for anything else.
 int small_number(std::string_view s)
 {
@@ -101,6 +89,14 @@ int small_number(std::string_view s)
         n = n * 10 + (c - '0');
     }
     return n;
+}
+
+// The n of "Fn" (one or two digits); 0 for others.
+int fkey_number(std::string_view s)
+{
+    if (s.size() < 2 || s.size() > 3 || s[0] != 'F')
+        return 0;
+    return std::max(0, small_number(s.substr(1)));
 }
 
 // "CLICK:ROW:COL"

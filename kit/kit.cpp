@@ -243,13 +243,7 @@ void wait_for_room(Backend* b)
         if (rows >= b->rows() && cols >= b->cols())
             break;
         g_too_small = true;
-        char text[320];
-        // The text is the kit's own configuration, never outside input.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        std::snprintf(text, sizeof text, general_text(TXT_SHRUNK), b->cols(), b->rows(), cols,
-                      rows);
-#pragma GCC diagnostic pop
+        std::string text = size_text(TXT_SHRUNK, b->cols(), b->rows(), cols, rows);
         b->show_note(wrap_words(text, std::max(1, cols)));
         while (b->read_key() != K_RESIZE)
             b->beep();

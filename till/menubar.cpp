@@ -49,29 +49,25 @@ kit::Menu* build_transaction_menu()
 {
     if (transaction_menu != nullptr)
         kit::menu_free(transaction_menu);
-    kit::MenuDesc info;
-    info.name = "tq1_bar";
-    info.kind = kit::MenuKind::Bar;
-    info.row = 0;
-    info.col = 0;
-    info.width = 80;
-    info.attr = 1;
-    info.border = kit::Border::None;
-    info.help = "*VALIKKO";
-    transaction_menu = kit::menu_new(info);
+    transaction_menu = kit::menu_new({.name = "tq1_bar",
+                                      .kind = kit::MenuKind::Bar,
+                                      .row = 0,
+                                      .col = 0,
+                                      .width = 80,
+                                      .attr = 1,
+                                      .border = kit::Border::None,
+                                      .help = "*VALIKKO"});
     if (transaction_menu == nullptr)
         return nullptr;
     kit::menu_clear_options(transaction_menu, MENU_OPTION_0X200);
     for (const bar_item& b : bar_items) {
-        kit::MenuItemDesc it;
-        it.label = b.label;
-        it.desc = b.desc;
-        it.help = b.help;
-        it.action = b.action;
-        it.column = b.column;
-        it.mark_pos = b.mark_pos;
-        it.mark_attr = b.mark_pos >= 0 ? MARK_ATTR : -1;
-        kit::menu_add_item(transaction_menu, it);
+        kit::menu_add_item(transaction_menu, {.label = b.label,
+                                              .desc = b.desc,
+                                              .help = b.help,
+                                              .action = b.action,
+                                              .column = b.column,
+                                              .mark_pos = b.mark_pos,
+                                              .mark_attr = b.mark_pos >= 0 ? MARK_ATTR : -1});
     }
     return transaction_menu;
 }

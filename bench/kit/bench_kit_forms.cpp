@@ -95,16 +95,14 @@ void BM_KeystrokeThroughRegion(benchmark::State& state)
                 {"price", 51, offsetof(Row, price), 4, kit::Type::Long, "#####@##"},
                 {"total", 60, offsetof(Row, total), 4, kit::Type::Long, "######@##"}};
     for (const Col& c : cols) {
-        kit::FieldDesc cs;
-        cs.name = c.name;
-        cs.col = c.col;
-        cs.offset = c.off;
-        cs.size = c.size;
-        cs.type = c.t;
-        cs.pic = c.pic;
-        if (std::strcmp(c.name, "total") == 0)
-            cs.options = kit::OPT_SKIP;
-        kit::Field* col = kit::region_add_column(r, cs);
+        kit::Field* col = kit::region_add_column(
+            r, {.name = c.name,
+                .col = c.col,
+                .offset = c.off,
+                .type = c.t,
+                .size = c.size,
+                .pic = c.pic,
+                .options = std::strcmp(c.name, "total") == 0 ? kit::OPT_SKIP : 0u});
         kit::item_set_hook(col, kit::HookSlot::BF, hook);
         kit::item_set_hook(col, kit::HookSlot::EF,
                            std::strcmp(c.name, "price") == 0 ? ef_sum : hook);

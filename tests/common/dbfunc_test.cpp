@@ -201,7 +201,7 @@ TEST_F(StatusCheck, FailingPostingAsksOnceNotAtEveryCall)
 }
 
 // A failed open is told first in Finnish, naming the database and the
-// cause; the spec'd line and the engine's own words follow as detail.
+// cause; the fixed line and the engine's own words follow as detail.
 TEST_F(StatusCheck, FailedOpenIsReportedOnTheConsole)
 {
     int held = ::open((dir_.path() + "/tq7db").c_str(), O_RDWR);
@@ -234,10 +234,10 @@ TEST_F(StatusCheck, FailedOpenIsReportedOnTheConsole)
         EXPECT_EQ(avaa_tietokanta(c.names, "x"), c.status);
         EXPECT_EQ(engine::status_word, c.status);
         std::string out = kit::test::console_all().substr(before);
-        std::string spec_line = "DBV_3: : avaa_tietokanta: err=" + std::to_string(c.status) + " " +
+        std::string fixed_line = "DBV_3: : avaa_tietokanta: err=" + std::to_string(c.status) + " " +
                                 dir_.path() + " " + c.names + " x\n";
         EXPECT_EQ(out.rfind(std::string(c.first) + "\n", 0), 0u) << out;  // the first line
-        EXPECT_NE(out.find(spec_line), std::string::npos) << out;
+        EXPECT_NE(out.find(fixed_line), std::string::npos) << out;
         EXPECT_NE(out.find(c.engine), std::string::npos) << out;
         EXPECT_EQ(engine::open_count(), 0);
         EXPECT_FALSE(kit::test::find("database error"));

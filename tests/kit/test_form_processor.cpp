@@ -594,17 +594,27 @@ int no_btn(kit::Form* f)
     return 1;
 }
 
-TEST_F(FormTest, ButtonsByLetterEnterAndArrows)
+// The yes/no panel at 8,13, and its two buttons after the items of a case.
+kit::Form* kysy_form()
 {
-    kit::Form* f = kit::form_new({.name = "kysy",
-                                  .row = 8,
-                                  .col = 13,
-                                  .height = 12,
-                                  .width = 44,
-                                  .border = kit::Border::Single});
-    kit::form_add_text(f, 1, 1, "Tallennetaanko?");
+    return kit::form_new({.name = "kysy",
+                          .row = 8,
+                          .col = 13,
+                          .height = 12,
+                          .width = 44,
+                          .border = kit::Border::Single});
+}
+void add_yes_no(kit::Form* f)
+{
     kit::form_add_button(f, "kylla", 6, 9, " KYLLÄ ", yes_btn);
     kit::form_add_button(f, "ei", 6, 26, " EI ", no_btn);
+}
+
+TEST_F(FormTest, ButtonsByLetterEnterAndArrows)
+{
+    kit::Form* f = kysy_form();
+    kit::form_add_text(f, 1, 1, "Tallennetaanko?");
+    add_yes_no(f);
     answer = '?';
     kit::test::key('e');
     EXPECT_EQ(kit::form_run(f), kit::AC_EXIT);
@@ -625,15 +635,9 @@ TEST_F(FormTest, ButtonsByLetterEnterAndArrows)
 TEST_F(FormTest, ButtonsTakeAClick)
 {
     char code[8] = "";
-    kit::Form* f = kit::form_new({.name = "kysy",
-                                  .row = 8,
-                                  .col = 13,
-                                  .height = 12,
-                                  .width = 44,
-                                  .border = kit::Border::Single});
+    kit::Form* f = kysy_form();
     kit::form_add_field(f, {.name = "koodi", .row = 1, .col = 1, .data = code, .size = sizeof code});
-    kit::form_add_button(f, "kylla", 6, 9, " KYLLÄ ", yes_btn);
-    kit::form_add_button(f, "ei", 6, 26, " EI ", no_btn);
+    add_yes_no(f);
     // Screen cells: KYLLÄ 15,23..29, EI 15,40..43.
     struct Case {
         std::initializer_list<int> script;
